@@ -1,0 +1,46 @@
+// A small screen with one of every kind of control: what the platform's own tests drive, and
+// what the program shows until the game's screens stand on the platform.
+#pragma once
+
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/control.h"
+#include "platform/form.h"
+#include "platform/media_device.h"
+#include "platform/timer.h"
+
+namespace zor {
+
+class TestForm final : public Form {
+public:
+    explicit TestForm(Host& host);
+
+    void Form_Load() override;
+    void Form_KeyDown(int key_code, int shift) override;
+    bool is_arena() const override { return true; }
+
+    Control Label1;
+    Control Image1;
+    Control Shape1;
+    Control Frame1;
+    Control Label2;  // inside Frame1
+    Control Command1;
+    Control Command2;
+    Control Option1[2];
+    Control Check1;
+    Control Text1;
+    Timer Timer1;
+    MediaDevice MMControl1;
+    int ticks = 0;
+    int keys = 0;
+};
+
+class TestApplication final : public Application {
+public:
+    void register_forms(Host& host) override;
+    std::string first_form() const override { return "TestForm"; }
+    void dump_state(JsonWriter& json) const override;
+};
+
+}  // namespace zor

@@ -1,0 +1,55 @@
+// What a frame and an idle pass of the loop cost.
+#include <benchmark/benchmark.h>
+
+#include "app/test_form.h"
+#include "platform/clock.h"
+#include "platform/headless/headless_media.h"
+#include "platform/host.h"
+#include "platform/sdl/offscreen_canvas.h"
+#include "platform/timer.h"
+
+namespace zor {
+namespace {
+
+struct Bed {
+    ManualClock clock;
+    HeadlessMediaEngine media{clock};
+    Host host{services()};
+    TestApplication app;
+    Services services() {
+        Services s;
+        s.clock = &clock;
+        s.media = &media;
+        return s;
+    }
+    Bed() {
+        app.register_forms(host);
+        host.start(app.first_form());
+    }
+};
+
+void DrawTestFormAtScale2(benchmark::State& state) {
+    Bed bed;
+    Form& form = *bed.host.active_form();
+    OffscreenCanvas canvas(static_cast<int>(form.ScaleWidth / 15 * 2),
+                           static_cast<int>(form.ScaleHeight / 15 * 2));
+    if (!canvas.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    canvas.draw(form, 2);  // warm the texture and text caches, as the first frame does
+    for (auto _ : state) canvas.draw(form, 2);
+}
+BENCHMARK(DrawTestFormAtScale2)->Unit(benchmark::kMicrosecond);
+
+void HostPassWithNothingDue(benchmark::State& state) {
+    Bed bed;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bed.host.next_due_us());
+        benchmark::DoNotOptimize(bed.host.run_due_timers());
+    }
+}
+BENCHMARK(HostPassWithNothingDue)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+}  // namespace zor

@@ -1,0 +1,105 @@
+#include "platform/headless/headless_media.h"
+
+#include <optional>
+
+#include "platform/media_length.h"
+#include "platform/paths.h"
+
+namespace zor {
+namespace {
+
+std::string base_name(const std::string& path) {
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+class HeadlessChannel final : public MediaChannel {
+public:
+    HeadlessChannel(HeadlessMediaEngine& engine, std::string device)
+        : engine_(engine), device_(std::move(device)) {}
+
+    void open(const std::string& path) override {
+        engine_.record_command(device_, "Open " + path);
+        path_ = path;
+        open_ = file_exists(path);
+        length_us_ = open_ ? media_length_us(path) : std::nullopt;
+        position_us_ = 0;
+        playing_ = false;
+    }
+    void close() override {
+        engine_.record_command(device_, "Close");
+        open_ = false;
+        playing_ = false;
+    }
+    // As the sound backend does: back to the start, silent until the next Play.
+    void rewind() override {
+        engine_.record_command(device_, "Prev");
+        playing_ = false;
+        position_us_ = 0;
+    }
+    void play() override {
+        engine_.record_command(device_, "Play");
+        engine_.record_cue(device_, path_);
+        if (!open_ || is_playing()) return;
+        settle();
+        playing_ = true;
+        started_us_ = engine_.clock().now_us() - position_us_;
+    }
+    void stop() override {
+        engine_.record_command(device_, "Stop");
+        settle();
+        if (playing_) position_us_ = engine_.clock().now_us() - started_us_;
+        playing_ = false;
+    }
+    int mode() const override {
+        if (!open_) return kModeNotOpen;
+        return is_playing() ? kModePlaying : kModeStopped;
+    }
+
+private:
+    bool is_playing() const {
+        if (!playing_) return false;
+        if (!length_us_) return true;  // a file whose length cannot be read plays on
+        return engine_.clock().now_us() - started_us_ < *length_us_;
+    }
+    // A file that has played to its end rests there.
+    void settle() {
+        if (playing_ && !is_playing()) {
+            playing_ = false;
+            position_us_ = *length_us_;
+        }
+    }
+
+    HeadlessMediaEngine& engine_;
+    std::string device_;
+    std::string path_;
+    bool open_ = false;
+    bool playing_ = false;
+    std::optional<int64_t> length_us_;
+    int64_t position_us_ = 0;
+    int64_t started_us_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<MediaChannel> HeadlessMediaEngine::open_channel(const std::string& device_name) {
+    return std::make_unique<HeadlessChannel>(*this, device_name);
+}
+
+void HeadlessMediaEngine::record_command(const std::string& device, const std::string& command) {
+    // Only the recent past matters to a test; a long run must not grow without bound.
+    if (commands_.size() >= 4096) commands_.erase(commands_.begin(), commands_.begin() + 2048);
+    commands_.push_back(device + " " + command);
+}
+
+void HeadlessMediaEngine::record_cue(const std::string& device, const std::string& path) {
+    cues_.push_back({device, base_name(path)});
+}
+
+std::vector<Cue> HeadlessMediaEngine::take_cues() {
+    std::vector<Cue> out;
+    out.swap(cues_);
+    return out;
+}
+
+}  // namespace zor

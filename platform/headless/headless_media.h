@@ -1,0 +1,37 @@
+// Media that plays in virtual time: every command is recorded, nothing sounds.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/media_device.h"
+
+namespace zor {
+
+struct Cue {
+    std::string device;
+    std::string file;  // the file's own name, without its folder
+};
+
+class HeadlessMediaEngine final : public MediaEngine {
+public:
+    explicit HeadlessMediaEngine(const Clock& clock) : clock_(clock) {}
+    std::unique_ptr<MediaChannel> open_channel(const std::string& device_name) override;
+
+    std::vector<Cue> take_cues();
+    const std::vector<std::string>& commands() const { return commands_; }
+
+    // Channel side.
+    void record_command(const std::string& device, const std::string& command);
+    void record_cue(const std::string& device, const std::string& path);
+    const Clock& clock() const { return clock_; }
+
+private:
+    const Clock& clock_;
+    std::vector<Cue> cues_;
+    std::vector<std::string> commands_;  // "MMControl1 Open /path/music1.mid", for tests
+};
+
+}  // namespace zor

@@ -1,0 +1,44 @@
+#include "platform/sdl/offscreen_canvas.h"
+
+#include <SDL.h>
+
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_renderer.h"
+
+namespace zor {
+
+struct OffscreenCanvas::Impl {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<FontLibrary> fonts;
+    std::unique_ptr<FormRenderer> view;
+};
+
+OffscreenCanvas::OffscreenCanvas(int width_px, int height_px) : impl_(std::make_unique<Impl>()) {
+    impl_->surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width_px, height_px, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!impl_->surface) return;
+    impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+    if (!impl_->renderer) return;
+    impl_->fonts = std::make_unique<FontLibrary>();
+    impl_->view = std::make_unique<FormRenderer>(impl_->renderer, *impl_->fonts);
+}
+
+OffscreenCanvas::~OffscreenCanvas() {
+    impl_->view.reset();
+    impl_->fonts.reset();
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->surface) SDL_FreeSurface(impl_->surface);
+}
+
+bool OffscreenCanvas::ok() const {
+    return impl_->view != nullptr;
+}
+
+void OffscreenCanvas::draw(const Form& form, int scale) {
+    if (!ok()) return;
+    impl_->view->draw_form(form, scale, 0, 0);
+    SDL_RenderPresent(impl_->renderer);
+}
+
+}  // namespace zor

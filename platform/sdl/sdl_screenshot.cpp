@@ -1,0 +1,86 @@
+#include "platform/sdl/sdl_screenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/form.h"
+#include "platform/sdl/sdl_fonts.h"
+#include "platform/sdl/sdl_renderer.h"
+
+namespace zor {
+namespace {
+
+// Screenshots come in bursts from the headless driver: fonts stay open between them.
+FontLibrary& screenshot_fonts() {
+    static FontLibrary fonts;
+    return fonts;
+}
+
+std::string sdl_error(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+bool save_form_png(const Form& form, const std::string& path, int scale, std::string& error) {
+    if (scale < 1 || scale > 16) {
+        error = "scale must be 1 to 16";
+        return false;
+    }
+    const double w = std::ceil(static_cast<double>(form.ScaleWidth) * scale / 15.0);
+    const double h = std::ceil(static_cast<double>(form.ScaleHeight) * scale / 15.0);
+    if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384)) {
+        error = "the form has no drawable client area";
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        error = sdl_error("cannot make the picture");
+        return false;
+    }
+    bool ok = false;
+    if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface)) {
+        {
+            FormRenderer view(renderer, screenshot_fonts());
+            view.draw_form(form, scale, 0, 0);
+            SDL_RenderFlush(renderer);
+        }
+        SDL_DestroyRenderer(renderer);
+        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+        if (!ok) error = sdl_error(("cannot write " + path).c_str());
+    } else {
+        error = sdl_error("cannot start the software renderer");
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+bool load_png_argb(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb,
+                   std::string& error) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        error = sdl_error(("cannot read " + path).c_str());
+        return false;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) {
+        error = sdl_error("cannot convert the picture");
+        return false;
+    }
+    w = s->w;
+    h = s->h;
+    argb.assign(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(argb.data() + static_cast<size_t>(y) * w,
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    static_cast<size_t>(w) * 4);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+}  // namespace zor

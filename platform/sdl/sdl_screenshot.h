@@ -1,0 +1,18 @@
+// PNG of a form's client area through the software renderer; needs no window or display.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zor {
+
+class Form;
+
+bool save_form_png(const Form& form, const std::string& path, int scale, std::string& error);
+
+// Reads a PNG as row-major 0xAARRGGBB pixels (for tests that compare pictures).
+bool load_png_argb(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb,
+                   std::string& error);
+
+}  // namespace zor

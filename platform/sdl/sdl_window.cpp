@@ -1,0 +1,377 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/date_time.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "platform/paths.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/settings_store.h"
+
+namespace zor {
+namespace {
+
+constexpr int kMaxAutoScale = 4;
+
+int client_px(float twips) {
+    return static_cast<int>(std::ceil(twips / 15.0f));
+}
+
+class Desktop {
+public:
+    Desktop(Application& app, const WindowOptions& options)
+        : app_(app), options_(options), store_(default_store_folder()) {}
+
+    ~Desktop() {
+        host_.reset();
+        renderer_view_.reset();
+        fonts_.reset();
+        if (icon_) SDL_FreeSurface(icon_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        media_.reset();
+        SDL_Quit();
+    }
+
+    int run() {
+        // The software renderer needs no GPU stack; that keeps start-up quick and memory low.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::cerr << "zorubaton: cannot start the display: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        SDL_StopTextInput();
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 240,
+                                   SDL_WINDOW_HIDDEN);
+        if (!window_) {
+            std::cerr << "zorubaton: cannot open a window: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            std::cerr << "zorubaton: cannot draw in the window: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        fonts_ = std::make_unique<FontLibrary>();
+        renderer_view_ = std::make_unique<FormRenderer>(renderer_, *fonts_);
+        media_ = make_sdl_media_engine();
+
+        Services s;
+        s.clock = &clock_;
+        s.media = media_.get();
+        s.store = &store_;
+        s.program_folder = data_folder();
+        s.random_seed = [] {
+            return static_cast<uint64_t>(
+                std::chrono::system_clock::now().time_since_epoch().count());
+        };
+        s.now = [] { return local_now(); };
+        s.message_box = [this](const MessageBoxRequest& r) { return modal(r); };
+        host_ = std::make_unique<Host>(s);
+        app_.register_forms(*host_);
+        host_->start(app_.first_form());
+        fullscreen_ = options_.fullscreen;
+
+        while (!host_->ended()) {
+            sync_window();
+            present_if_needed();
+            if (options_.quit_after_frames && frames_ >= options_.quit_after_frames) break;
+            wait_and_handle_events();
+            host_->run_due_timers();
+        }
+        return 0;
+    }
+
+private:
+    // The window follows the active form: caption, client size, place, icon.
+    void sync_window() {
+        Form* form = host_->active_form();
+        if (!form) return;
+        if (form != shown_form_ || form->serial() != shown_serial_) {
+            shown_form_ = form;
+            shown_serial_ = form->serial();
+            applied_w_ = applied_h_ = -1;
+            applied_left_ = applied_top_ = NAN;
+            applied_icon_ = 0;
+            dirty_ = true;
+        }
+        if (form->Caption != applied_caption_) {
+            applied_caption_ = form->Caption;
+            SDL_SetWindowTitle(window_, applied_caption_.c_str());
+        }
+        const int w = client_px(form->ScaleWidth), h = client_px(form->ScaleHeight);
+        if (w != applied_w_ || h != applied_h_) {
+            applied_w_ = w;
+            applied_h_ = h;
+            scale_ = options_.scale > 0 ? options_.scale : fitting_scale(w, h);
+            if (!fullscreen_) SDL_SetWindowSize(window_, w * scale_, h * scale_);
+            dirty_ = true;
+        }
+        if (!fullscreen_ && (form->Left != applied_left_ || form->Top != applied_top_)) {
+            applied_left_ = form->Left;
+            applied_top_ = form->Top;
+            SDL_SetWindowPosition(window_, static_cast<int>(form->Left / 15),
+                                  static_cast<int>(form->Top / 15));
+        }
+        const uint64_t icon_id = form->icon ? form->icon->id : 0;
+        if (icon_id != applied_icon_) {
+            applied_icon_ = icon_id;
+            set_icon(form->icon.get());
+        }
+        if (!visible_) {
+            visible_ = true;
+            if (fullscreen_) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            SDL_ShowWindow(window_);
+        }
+    }
+
+    int fitting_scale(int w, int h) const {
+        SDL_Rect usable{0, 0, 1024, 768};
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+        int s = kMaxAutoScale;
+        // Leave room for the title bar and frame the window manager adds.
+        while (s > 1 && (w * s + 16 > usable.w || h * s + 48 > usable.h)) --s;
+        return s;
+    }
+
+    void set_icon(const Picture* p) {
+        if (icon_) SDL_FreeSurface(icon_);
+        icon_ = nullptr;
+        if (!p) return;
+        icon_ =
+            SDL_CreateRGBSurfaceWithFormat(0, p->width, p->height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!icon_) return;
+        for (int y = 0; y < p->height; ++y)
+            std::copy(p->argb.begin() + static_cast<long>(y) * p->width,
+                      p->argb.begin() + static_cast<long>(y + 1) * p->width,
+                      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon_->pixels) +
+                                                  y * icon_->pitch));
+        SDL_SetWindowIcon(window_, icon_);
+    }
+
+    // Where the client area lands in the window, and at what scale.
+    void placement(int& scale, int& ox, int& oy) const {
+        scale = scale_;
+        ox = oy = 0;
+        if (!fullscreen_ || applied_w_ <= 0) return;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        scale = std::max(1, std::min(ow / applied_w_, oh / applied_h_));
+        ox = (ow - applied_w_ * scale) / 2;
+        oy = (oh - applied_h_ * scale) / 2;
+    }
+
+    void present_if_needed() {
+        if (!dirty_ && host_->generation() == drawn_generation_) return;
+        drawn_generation_ = host_->generation();
+        dirty_ = false;
+        draw(nullptr);
+    }
+
+    void draw(const MessageBoxView* box) {
+        int scale, ox, oy;
+        placement(scale, ox, oy);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (Form* form = host_->active_form()) renderer_view_->draw_form(*form, scale, ox, oy);
+        if (box) renderer_view_->draw_message_box(*box, scale, ox, oy);
+        SDL_RenderPresent(renderer_);
+        ++frames_;
+    }
+
+    void toggle_fullscreen() {
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fullscreen_) {
+            SDL_SetWindowSize(window_, applied_w_ * scale_, applied_h_ * scale_);
+            applied_left_ = applied_top_ = NAN;
+        }
+        dirty_ = true;
+    }
+
+    // True when the host must not see this key: the window's own keys.
+    bool window_key(const SDL_KeyboardEvent& k) {
+        const bool alt_enter = k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT);
+        if (k.keysym.sym != SDLK_F11 && !alt_enter) return false;
+        if (!k.repeat) toggle_fullscreen();
+        return true;
+    }
+
+    void to_twips(int px, int py, float& x, float& y) const {
+        int scale, ox, oy;
+        placement(scale, ox, oy);
+        x = static_cast<float>(px - ox) * 15.0f / scale;
+        y = static_cast<float>(py - oy) * 15.0f / scale;
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                host_->close_request();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) host_->close_request();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    dirty_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_MOVED && !fullscreen_) {
+                    // A move by hand is the form's new place, as the logic reads it.
+                    if (Form* form = host_->active_form()) {
+                        form->Left = applied_left_ = static_cast<float>(e.window.data1) * 15;
+                        form->Top = applied_top_ = static_cast<float>(e.window.data2) * 15;
+                    }
+                }
+                break;
+            case SDL_KEYDOWN: {
+                if (window_key(e.key)) break;
+                const int vk = virtual_key_from_sdl(e.key.keysym.sym);
+                if (vk == kKeyF1) host_->open_help();
+                if (vk) host_->key_down(vk, shift_state_from_sdl(e.key.keysym.mod));
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.button != SDL_BUTTON_LEFT) break;
+                float x, y;
+                to_twips(e.button.x, e.button.y, x, y);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    host_->mouse_down(x, y);
+                else
+                    host_->mouse_up(x, y);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    // Sleeps until the next timer falls due or an event arrives, never spinning.
+    void wait_and_handle_events() {
+        int timeout = -1;
+        if (const auto due = host_->next_due_us()) {
+            const int64_t left = *due - clock_.now_us();
+            timeout = left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
+        }
+        SDL_Event e;
+        const int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+        if (!got) return;
+        handle(e);
+        while (!host_->ended() && SDL_PollEvent(&e)) handle(e);
+    }
+
+    // A message box runs its own loop inside the asking handler; other timers wait for it.
+    MessageBoxAnswer modal(const MessageBoxRequest& request) {
+        sync_window();
+        MessageBoxView view = layout_message_box(request, *fonts_, applied_w_, applied_h_);
+        const MessageBoxAnswer escape_answer =
+            view.button_count == 2 ? MessageBoxAnswer::Cancel : MessageBoxAnswer::OK;
+        auto answer_of = [&](int button) {
+            return button == 1 ? MessageBoxAnswer::Cancel : MessageBoxAnswer::OK;
+        };
+        auto hit = [&](int px, int py) {
+            int scale, ox, oy;
+            placement(scale, ox, oy);
+            const SDL_Point p{(px - ox) / scale, (py - oy) / scale};
+            for (int i = 0; i < view.button_count; ++i)
+                if (SDL_PointInRect(&p, &view.buttons[i])) return i;
+            return -1;
+        };
+        for (;;) {
+            draw(&view);
+            SDL_Event e;
+            if (!SDL_WaitEvent(&e)) continue;
+            do {
+                switch (e.type) {
+                    case SDL_QUIT:
+                        host_->close_request();
+                        throw ProgramEnded{};
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                            host_->close_request();
+                            throw ProgramEnded{};
+                        }
+                        break;
+                    case SDL_KEYDOWN:
+                        if (window_key(e.key)) break;
+                        switch (e.key.keysym.sym) {
+                            case SDLK_RETURN:
+                            case SDLK_KP_ENTER:
+                            case SDLK_SPACE:
+                                return answer_of(view.focused);
+                            case SDLK_ESCAPE:
+                                return escape_answer;
+                            case SDLK_TAB:
+                            case SDLK_LEFT:
+                            case SDLK_RIGHT:
+                                view.focused = (view.focused + 1) % view.button_count;
+                                break;
+                            default:
+                                break;
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.button == SDL_BUTTON_LEFT) {
+                            view.pressed = hit(e.button.x, e.button.y);
+                            if (view.pressed >= 0) view.focused = view.pressed;
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.button == SDL_BUTTON_LEFT && view.pressed >= 0) {
+                            const int was = view.pressed;
+                            view.pressed = -1;
+                            if (hit(e.button.x, e.button.y) == was) return answer_of(was);
+                        }
+                        break;
+                    default:
+                        break;
+                }
+            } while (SDL_PollEvent(&e));
+        }
+    }
+
+    Application& app_;
+    WindowOptions options_;
+    SteadyClock clock_;
+    SettingsStore store_;
+    std::unique_ptr<MediaEngine> media_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* icon_ = nullptr;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<FormRenderer> renderer_view_;
+    std::unique_ptr<Host> host_;
+
+    Form* shown_form_ = nullptr;
+    uint64_t shown_serial_ = 0;
+    std::string applied_caption_;
+    int applied_w_ = -1, applied_h_ = -1;
+    float applied_left_ = NAN, applied_top_ = NAN;
+    uint64_t applied_icon_ = 0;
+    int scale_ = 1;
+    bool fullscreen_ = false;
+    bool visible_ = false;
+    bool dirty_ = true;
+    uint64_t drawn_generation_ = ~0ull;
+    int frames_ = 0;
+};
+
+}  // namespace
+
+int run_window(Application& app, const WindowOptions& options) {
+    Desktop desktop(app, options);
+    return desktop.run();
+}
+
+}  // namespace zor

@@ -1,0 +1,16 @@
+// The desktop backend: one window that shows the active form, the real clock and audio.
+#pragma once
+
+namespace zor {
+
+class Application;
+
+struct WindowOptions {
+    int scale = 0;  // 0: the largest that fits the desktop, at most 4
+    bool fullscreen = false;
+    int quit_after_frames = 0;  // end after presenting that many frames (benchmarks)
+};
+
+int run_window(Application& app, const WindowOptions& options);
+
+}  // namespace zor

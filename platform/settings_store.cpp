@@ -1,0 +1,760 @@
+#include "platform/settings_store.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#endif
+
+namespace zor {
+namespace {
+
+using Sections = std::map<std::string, std::map<std::string, std::string>>;
+
+// A hand-written settings file is tiny; anything bigger is not ours.
+constexpr std::size_t kMaxFileSize = 1u << 20;
+
+std::string error_text(int error) {
+    return std::generic_category().message(error);
+}
+
+std::string join_path(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// ---- The only place with operating-system calls. ----
+
+enum class ReadOutcome { ok, missing, unusable };
+
+#if !defined(_WIN32)
+
+std::string password_home() {
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+std::string fallback_folder() {
+    std::string home = environment("HOME");
+    if (home.empty()) home = password_home();
+    if (home.empty()) return "./zorubaton-settings";
+    return join_path(join_path(home, ".config"), "zorubaton");
+}
+
+int process_id() {
+    return static_cast<int>(getpid());
+}
+
+bool path_exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+ReadOutcome read_small_file(const std::string& path, std::string& bytes, std::string& why) {
+    // Non-blocking so that a FIFO planted under the name cannot hang the game.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::missing;
+        why = "cannot be opened: " + error_text(errno);
+        return ReadOutcome::unusable;
+    }
+    ReadOutcome outcome = ReadOutcome::ok;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        why = "cannot be examined: " + error_text(errno);
+        outcome = ReadOutcome::unusable;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "is not a regular file";
+        outcome = ReadOutcome::unusable;
+    } else if (static_cast<unsigned long long>(st.st_size) > kMaxFileSize) {
+        why = "is larger than 1 MiB";
+        outcome = ReadOutcome::unusable;
+    } else {
+        // Read one byte past the limit in case the file grows under us.
+        bytes.resize(kMaxFileSize + 1);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = "cannot be read: " + error_text(errno);
+                outcome = ReadOutcome::unusable;
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+        if (outcome == ReadOutcome::ok && got > kMaxFileSize) {
+            why = "is larger than 1 MiB";
+            outcome = ReadOutcome::unusable;
+        }
+    }
+    close(fd);
+    return outcome;
+}
+
+// Moves `path` to the first free "<path>.corrupt-N"; never replaces an existing file.
+bool move_aside(const std::string& path, std::string& moved_to, std::string& why) {
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = path + ".corrupt-" + std::to_string(n);
+        // link() refuses to replace, so a file appearing meanwhile is safe.
+        if (link(path.c_str(), candidate.c_str()) == 0) {
+            if (unlink(path.c_str()) == 0) {
+                moved_to = candidate;
+                return true;
+            }
+            why = error_text(errno);
+            unlink(candidate.c_str());
+            return false;
+        }
+        if (errno == EEXIST) continue;
+        // Directories and file systems without hard links: check, then rename.
+        if (path_exists(candidate)) continue;
+        if (rename(path.c_str(), candidate.c_str()) == 0) {
+            moved_to = candidate;
+            return true;
+        }
+        why = error_text(errno);
+        return false;
+    }
+    why = "too many damaged copies already";
+    return false;
+}
+
+bool make_folders(const std::string& folder, std::string& why) {
+    if (folder.empty()) return true;
+    for (std::size_t end = 1; end <= folder.size(); ++end) {
+        if (end < folder.size() && folder[end] != '/') continue;
+        const std::string prefix = folder.substr(0, end);
+        if (prefix.back() == '/') continue;
+        if (mkdir(prefix.c_str(), 0700) == 0) continue;
+        const int error = errno;
+        if (error == EEXIST && is_folder(prefix)) continue;
+        why = error == EEXIST ? prefix + " exists and is not a folder"
+                              : "cannot create folder " + prefix + ": " + error_text(error);
+        return false;
+    }
+    return true;
+}
+
+int create_exclusive(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::ptrdiff_t write_file(int fd, const char* data, std::size_t size) {
+    return write(fd, data, size);
+}
+
+int sync_fd(int fd) {
+    return fsync(fd);
+}
+
+int close_file(int fd) {
+    return close(fd);
+}
+
+int remove_file(const std::string& path) {
+    return unlink(path.c_str());
+}
+
+int sync_folder_with(const std::string& folder, int (*sync)(int)) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int result = sync(fd);
+    const int error = errno;
+    close(fd);
+    // Some file systems cannot sync a folder; the file itself is already on disk.
+    if (result != 0 && (error == EINVAL || error == ENOTSUP)) result = 0;
+    errno = error;
+    return result;
+}
+
+#else  // Windows: same helpers on the C runtime; not yet exercised.
+
+std::string fallback_folder() {
+    std::string base = environment("APPDATA");
+    if (base.empty()) base = environment("USERPROFILE");
+    if (base.empty()) return "./zorubaton-settings";
+    return join_path(base, "zorubaton");
+}
+
+int process_id() {
+    return _getpid();
+}
+
+bool path_exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+bool is_regular_file(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec));
+}
+
+ReadOutcome read_small_file(const std::string& path, std::string& bytes, std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return ReadOutcome::missing;
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "is not a regular file";
+        return ReadOutcome::unusable;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        why = "cannot be opened: " + error_text(errno);
+        return ReadOutcome::unusable;
+    }
+    bytes.resize(kMaxFileSize + 1);
+    bytes.resize(std::fread(&bytes[0], 1, bytes.size(), f));
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        why = "cannot be read";
+        return ReadOutcome::unusable;
+    }
+    if (bytes.size() > kMaxFileSize) {
+        why = "is larger than 1 MiB";
+        return ReadOutcome::unusable;
+    }
+    return ReadOutcome::ok;
+}
+
+bool move_aside(const std::string& path, std::string& moved_to, std::string& why) {
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = path + ".corrupt-" + std::to_string(n);
+        if (path_exists(candidate)) continue;
+        if (std::rename(path.c_str(), candidate.c_str()) == 0) {
+            moved_to = candidate;
+            return true;
+        }
+        why = error_text(errno);
+        return false;
+    }
+    why = "too many damaged copies already";
+    return false;
+}
+
+bool make_folders(const std::string& folder, std::string& why) {
+    if (folder.empty()) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) why = "cannot create folder " + folder + ": " + ec.message();
+    return !ec;
+}
+
+int create_exclusive(const std::string& path) {
+    return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+
+std::ptrdiff_t write_file(int fd, const char* data, std::size_t size) {
+    return _write(fd, data, static_cast<unsigned>(size));
+}
+
+int sync_fd(int fd) {
+    return _commit(fd);
+}
+
+int close_file(int fd) {
+    return _close(fd);
+}
+
+int remove_file(const std::string& path) {
+    return std::remove(path.c_str());
+}
+
+int sync_folder_with(const std::string&, int (*)(int)) {
+    return 0;
+}
+
+#endif
+
+int real_rename(const char* from, const char* to) {
+#if !defined(_WIN32)
+    return rename(from, to);
+#else
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);  // replaces an existing target, like POSIX
+    if (ec) errno = ec.default_error_condition().value();
+    return ec ? -1 : 0;
+#endif
+}
+
+// ---- Text format. ----
+
+// Length of the well-formed UTF-8 sequence starting at s[i], 0 if there is none.
+std::size_t utf8_length(const std::string& s, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) return 1;
+    std::size_t n;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) low = 0xA0;   // overlong
+        if (c == 0xED) high = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) low = 0x90;   // overlong
+        if (c == 0xF4) high = 0x8F;  // past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    if (at(i + 1) < low || at(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
+
+enum class Part { section, key, value };
+
+void append_hex(std::string& out, unsigned char c) {
+    static const char digits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += digits[c >> 4];
+    out += digits[c & 0xF];
+}
+
+// Only what would be misread is escaped, so files stay readable by hand.
+std::string escape(const std::string& s, Part part) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            const std::size_t n = utf8_length(s, i);
+            if (n == 0) {
+                append_hex(out, c);  // stray byte: the file itself must stay valid UTF-8
+                ++i;
+            } else {
+                out.append(s, i, n);
+                i += n;
+            }
+            continue;
+        }
+        const bool edge = i == 0 || i + 1 == s.size();
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F || (c == ' ' && edge)) {
+            append_hex(out, c);  // edge blanks would be trimmed away on reading
+        } else if (part == Part::section && (c == '[' || c == ']')) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (part == Part::key &&
+                   (c == '=' || (i == 0 && (c == '[' || c == ';' || c == '#')))) {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return out;
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool unescape(const std::string& s, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (++i == s.size()) return false;
+        switch (s[i]) {
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case '\\':
+            case '=':
+            case '[':
+            case ']':
+            case ';':
+            case '#':
+                out += s[i];
+                break;
+            case 'x': {
+                if (i + 2 >= s.size()) return false;
+                const int hi = hex_value(s[i + 1]), lo = hex_value(s[i + 2]);
+                if (hi < 0 || lo < 0) return false;
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+std::string trim(const std::string& s) {
+    const char* blanks = " \t\r";
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+// Position of the first `wanted` not preceded by an escaping backslash.
+std::size_t find_unescaped(const std::string& s, char wanted, std::size_t from) {
+    for (std::size_t i = from; i < s.size(); ++i) {
+        if (s[i] == '\\')
+            ++i;
+        else if (s[i] == wanted)
+            return i;
+    }
+    return std::string::npos;
+}
+
+bool parse(const std::string& bytes, Sections& out, std::string& why) {
+    std::size_t start = 0;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // editors on Windows add one
+
+    const auto line_of = [&](std::size_t offset) {
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < offset; ++i) line += bytes[i] == '\n';
+        return std::to_string(line);
+    };
+    for (std::size_t i = start; i < bytes.size();) {
+        if (bytes[i] == '\0') {
+            why = "line " + line_of(i) + " holds a NUL byte";
+            return false;
+        }
+        const std::size_t n = utf8_length(bytes, i);
+        if (n == 0) {
+            why = "line " + line_of(i) + " is not valid UTF-8";
+            return false;
+        }
+        i += n;
+    }
+
+    Sections sections;
+    const std::string* section = nullptr;
+    std::size_t number = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string line = trim(bytes.substr(start, end - start));
+        start = end + 1;
+        ++number;
+        const std::string where = "line " + std::to_string(number);
+
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line[0] == '[') {
+            const std::size_t close = find_unescaped(line, ']', 1);
+            if (close == std::string::npos) {
+                why = where + ": '[' without a closing ']'";
+                return false;
+            }
+            if (close + 1 != line.size()) {
+                why = where + ": text after the section's ']'";
+                return false;
+            }
+            std::string name;
+            if (!unescape(trim(line.substr(1, close - 1)), name)) {
+                why = where + ": bad backslash escape";
+                return false;
+            }
+            section = &sections.emplace(name, std::map<std::string, std::string>()).first->first;
+            continue;
+        }
+        const std::size_t eq = find_unescaped(line, '=', 0);
+        if (eq == std::string::npos) {
+            why = where + ": not a [section], key=value or comment line";
+            return false;
+        }
+        if (!section) {
+            why = where + ": key before any [section]";
+            return false;
+        }
+        std::string key, value;
+        if (!unescape(trim(line.substr(0, eq)), key) ||
+            !unescape(trim(line.substr(eq + 1)), value)) {
+            why = where + ": bad backslash escape";
+            return false;
+        }
+        sections[*section][key] = std::move(value);  // a repeated key: the last one wins
+    }
+    // A section header alone stores nothing.
+    for (auto it = sections.begin(); it != sections.end();)
+        it = it->second.empty() ? sections.erase(it) : std::next(it);
+    out = std::move(sections);
+    return true;
+}
+
+std::string serialize(const Sections& sections) {
+    std::string out;
+    for (const auto& [name, keys] : sections) {
+        if (keys.empty()) continue;
+        if (!out.empty()) out += '\n';
+        out += '[' + escape(name, Part::section) + "]\n";
+        for (const auto& [key, value] : keys)
+            out += escape(key, Part::key) + '=' + escape(value, Part::value) + '\n';
+    }
+    return out;
+}
+
+bool plain_file_name_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+}
+
+// Names that are not plain file names are percent-encoded. A plain name never holds '%', and
+// "%" alone (the empty name) is no encoding of anything else, so distinct names stay distinct.
+std::string file_name_for(const std::string& application) {
+    bool plain = !application.empty() && application[0] != '.';
+    for (char c : application) plain = plain && plain_file_name_char(c);
+    if (plain) return application + ".ini";
+    std::string out = application.empty() ? "%" : "";
+    for (std::size_t i = 0; i < application.size(); ++i) {
+        const char c = application[i];
+        if (plain_file_name_char(c) && !(i == 0 && c == '.')) {
+            out += c;
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            out += buf;
+        }
+    }
+    return out + ".ini";
+}
+
+}  // namespace
+
+std::string default_store_folder() {
+    const std::string xdg = environment("XDG_CONFIG_HOME");
+    // A relative value is invalid by the XDG rules and would depend on the working folder.
+    if (!xdg.empty() && xdg[0] == '/') return join_path(xdg, "zorubaton");
+    return fallback_folder();
+}
+
+SettingsStore::SettingsStore(std::string folder, Reporter report)
+    : folder_(std::move(folder)), report_(std::move(report)) {}
+
+std::string SettingsStore::get(const std::string& application, const std::string& section,
+                               const std::string& key, const std::string& fallback) {
+    const AppData& data = app(application);
+    const auto s = data.sections.find(section);
+    if (s == data.sections.end()) return fallback;
+    const auto k = s->second.find(key);
+    return k == s->second.end() ? fallback : k->second;
+}
+
+void SettingsStore::put(const std::string& application, const std::string& section,
+                        const std::string& key, const std::string& value) {
+    AppData& data = app(application);
+    data.sections[section][key] = value;
+    data.dirty = true;
+}
+
+bool SettingsStore::is_empty(const std::string& application) {
+    for (const auto& entry : app(application).sections)
+        if (!entry.second.empty()) return false;
+    return true;
+}
+
+bool SettingsStore::flush() {
+    bool ok = true;
+    for (auto& [application, data] : apps_) {
+        if (!data.dirty) continue;
+        if (save(application, data))
+            data.dirty = false;
+        else
+            ok = false;  // stays dirty, so the next flush tries again
+    }
+    if (ok) write_failure_reported_ = false;
+    return ok;
+}
+
+SettingsStore::AppData& SettingsStore::app(const std::string& application) {
+    AppData& data = apps_[application];
+    if (!data.loaded) {
+        load(application, data);
+        data.loaded = true;
+    }
+    return data;
+}
+
+void SettingsStore::load(const std::string& application, AppData& data) {
+    const std::string path = join_path(folder_, file_name_for(application));
+    // After a crash between the two renames of a save only the backup is there.
+    for (const std::string& candidate : {path, path + ".bak"}) {
+        std::string bytes, why;
+        const ReadOutcome outcome = read_small_file(candidate, bytes, why);
+        if (outcome == ReadOutcome::missing) continue;
+        Sections sections;
+        if (outcome == ReadOutcome::ok && parse(bytes, sections, why)) {
+            data.sections = std::move(sections);
+            return;
+        }
+        std::string moved_to, move_error;
+        if (move_aside(candidate, moved_to, move_error))
+            report("settings file " + candidate + " is damaged (" + why + "); moved it to " +
+                   moved_to);
+        else
+            report("settings file " + candidate + " is damaged (" + why +
+                   ") and could not be moved to " + candidate + ".corrupt-N: " + move_error);
+    }
+}
+
+bool SettingsStore::save(const std::string& application, const AppData& data) {
+    const std::string path = join_path(folder_, file_name_for(application));
+    const std::string failed = "could not save settings to " + path + " (";
+    const std::string kept = "); the file on disk is unchanged";
+
+    const std::string text = serialize(data.sections);
+    if (text.size() > kMaxFileSize) {
+        // It would be refused as damaged on the next start.
+        report_write_failure(failed + "the settings exceed 1 MiB" + kept);
+        return false;
+    }
+    std::string why;
+    if (!make_folders(folder_, why)) {
+        report_write_failure(failed + why + kept);
+        return false;
+    }
+
+    const std::string temporary = path + ".tmp-" + std::to_string(process_id());
+    int fd = create_exclusive(temporary);
+    if (fd < 0 && errno == EEXIST && is_regular_file(temporary)) {
+        // Left by a crashed run that had the same process id.
+        remove_file(temporary);
+        fd = create_exclusive(temporary);
+    }
+    if (fd < 0) {
+        report_write_failure(failed + "creating " + temporary + ": " + error_text(errno) + kept);
+        return false;
+    }
+    const auto give_up = [&](const std::string& step) {
+        const std::string message = failed + step + ": " + error_text(errno) + kept;
+        remove_file(temporary);
+        report_write_failure(message);
+        return false;
+    };
+    if (!write_all(fd, text)) {
+        const int error = errno;
+        close_file(fd);
+        errno = error;
+        return give_up("writing " + temporary);
+    }
+    if (sync_file(fd) != 0) {
+        const int error = errno;
+        close_file(fd);
+        errno = error;
+        return give_up("syncing " + temporary);
+    }
+    if (close_file(fd) != 0) return give_up("closing " + temporary);
+
+    const std::string backup = path + ".bak";
+    bool backed_up = false;
+    if (rename_path(path, backup) == 0)
+        backed_up = true;
+    else if (errno != ENOENT)
+        return give_up("renaming " + path + " to " + backup);
+
+    if (rename_path(temporary, path) != 0) {
+        const int error = errno;
+        if (backed_up) rename_path(backup, path);
+        errno = error;
+        return give_up("renaming " + temporary + " to " + path);
+    }
+    if (sync_folder_with(folder_, calls_.fsync ? calls_.fsync : sync_fd) != 0) {
+        report_write_failure("could not save settings to " + path +
+                             " (syncing its folder: " + error_text(errno) + "); will try again");
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::size_t size = bytes.size() - done;
+        const std::ptrdiff_t n = calls_.write ? calls_.write(fd, bytes.data() + done, size)
+                                              : write_file(fd, bytes.data() + done, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {  // no progress: treat as a full disk rather than spin
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int SettingsStore::sync_file(int fd) {
+    return calls_.fsync ? calls_.fsync(fd) : sync_fd(fd);
+}
+
+int SettingsStore::rename_path(const std::string& from, const std::string& to) {
+    return calls_.rename ? calls_.rename(from.c_str(), to.c_str())
+                         : real_rename(from.c_str(), to.c_str());
+}
+
+void SettingsStore::report(const std::string& message) {
+    if (report_)
+        report_(message);
+    else
+        std::fprintf(stderr, "zorubaton: %s\n", message.c_str());
+}
+
+void SettingsStore::report_write_failure(const std::string& message) {
+    if (write_failure_reported_) return;
+    write_failure_reported_ = true;
+    report(message);
+}
+
+}  // namespace zor

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/test_form.h"
+#include "platform/headless/headless_driver.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+Outcome drive(const std::string& script, HeadlessOptions options = {}) {
+    TestApplication app;
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    if (options.program_folder.empty()) options.program_folder = ZOR_MEDIA_DIR;
+    Outcome o;
+    o.status = run_headless(app, options, in, out, err);
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);) o.lines.push_back(l);
+    o.err = err.str();
+    return o;
+}
+
+bool has(const std::string& s, const std::string& part) {
+    return s.find(part) != std::string::npos;
+}
+
+TEST(HeadlessDriver, DumpShowsTheActiveScreenItsTimersAndControls) {
+    const Outcome o = drive("dump\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.lines.size(), 1u);
+    const std::string& d = o.lines[0];
+    EXPECT_TRUE(has(d, R"j("t":0,"screen":"TestForm","loaded":["TestForm"])j")) << d;
+    EXPECT_TRUE(has(
+        d, R"j("form":{"Caption":"テスト画面","Left":750,"Top":855,"Width":6300,"Height":4785})j"))
+        << d;
+    EXPECT_TRUE(has(d, R"j("timers":{"Timer1":{"Enabled":true,"Interval":50}})j")) << d;
+    EXPECT_TRUE(has(
+        d,
+        R"j("Option1(1)":{"Left":2940,"Top":1680,"Width":1380,"Height":225,"Visible":true,"Caption":"普通","FontSize":11.25,"ForeColor":0,"Value":1})j"))
+        << d;
+    EXPECT_TRUE(has(
+        d,
+        R"j("Image1":{"Left":240,"Top":840,"Width":960,"Height":960,"Visible":true,"Picture":"ball"})j"))
+        << d;
+    EXPECT_TRUE(has(d, R"j("Text":"1：5000:2026/12/20 9:05:07\r\n2：4000)j")) << d;
+    EXPECT_TRUE(has(d, R"j("messages":[],"cues":[])j")) << d;
+}
+
+TEST(HeadlessDriver, WaitRunsTimersAndTicksCountsTimer1) {
+    const Outcome o = drive("wait 1000\ndump\nticks 3\ndump\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.lines.size(), 2u);
+    EXPECT_TRUE(has(o.lines[0], R"j("t":1000,)j")) << o.lines[0];
+    EXPECT_TRUE(has(o.lines[1], R"j("t":1150,)j")) << o.lines[1];
+}
+
+TEST(HeadlessDriver, KeysClicksAnswersAndCues) {
+    const Outcome o = drive(
+        "# comments and blank lines are skipped\n\n"
+        "key Right\nkey Right\nkey Down\n"
+        "answer OK\nanswer OK\nclick Command1\n"
+        "click Option1(0)\ndump\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.lines.size(), 1u);
+    const std::string& d = o.lines[0];
+    EXPECT_TRUE(has(d, R"j("Image1":{"Left":440,)j")) << d;
+    EXPECT_TRUE(has(d, R"j("messages":["やってもいいのですか？","消しました。"])j")) << d;
+    EXPECT_TRUE(has(d, R"j("cues":[{"device":"MMControl1","file":"snd.wav"}])j")) << d;
+    EXPECT_TRUE(has(
+        d,
+        R"j("Option1(0)":{"Left":1440,"Top":1680,"Width":1380,"Height":225,"Visible":true,"Caption":"少なく","FontSize":11.25,"ForeColor":0,"Value":1})j"))
+        << d;
+    EXPECT_TRUE(has(d, R"j("Caption":"普通","FontSize":11.25,"ForeColor":0,"Value":0)j")) << d;
+}
+
+TEST(HeadlessDriver, TabAndSpacePressTheFocusedButton) {
+    // Focus order is stacking order: Command1, Command2, ...; Space on Command2 ends the run.
+    const Outcome o = drive("key Tab\nkey Tab\nwait 100\nkey Space\ndump\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.lines.size(), 1u);
+    EXPECT_EQ(o.lines[0], R"j({"ended":true,"t":100})j");
+}
+
+TEST(HeadlessDriver, EndingAndClosing) {
+    EXPECT_EQ(drive("key E\ndump\n").lines, std::vector<std::string>{R"j({"ended":true,"t":0})j"});
+    EXPECT_EQ(drive("wait 20\nclose\ndump\n").lines,
+              std::vector<std::string>{R"j({"ended":true,"t":20})j"});
+}
+
+TEST(HeadlessDriver, BadLinesEndTheRunWithTheirLineNumber) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"dump\nfly away\n", "line 2: unknown command: fly"},
+        {"wait -5\n", "line 1: bad wait time"},
+        {"wait\n", "line 1: 'wait' takes one argument"},
+        {"ticks 1.5\n", "line 1: bad tick count"},
+        {"key Hyper\n", "line 1: unknown key"},
+        {"\n# note\nclick Nothing(3)\n", "line 3: no control Nothing(3)"},
+        {"answer Maybe\n", "line 1: answer takes OK or Cancel"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = drive(c.script);
+        EXPECT_EQ(o.status, 2) << c.script;
+        EXPECT_TRUE(has(o.err, c.message)) << o.err;
+    }
+}
+
+TEST(HeadlessDriver, AMessageBoxWithoutAnAnswerEndsWithStatus3) {
+    const Outcome o = drive("click Command1\n");
+    EXPECT_EQ(o.status, 3);
+    EXPECT_TRUE(has(o.err, "やってもいいのですか？")) << o.err;
+}
+
+TEST(HeadlessDriver, NowIsAdvancedByTheVirtualClockAndChecked) {
+    HeadlessOptions bad;
+    bad.now = "2026/02/30 10:00:00";
+    EXPECT_EQ(drive("dump\n", bad).status, 2);
+}
+
+TEST(HeadlessDriver, TheGameBinaryReadsAScriptFileAndKeepsTheStoreFolder) {
+    const fs::path dir = fs::temp_directory_path() / ("zor-driver-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path script = dir / "run.txt";
+    std::ofstream(script) << "wait 100\ndump\nkey E\n";
+    const fs::path store = dir / "store" / "nested";
+    const std::string cmd = std::string(ZOR_GAME_EXE) + " --headless --seed 7 --store " +
+                            store.string() + " " + script.string() + " > " +
+                            (dir / "out.txt").string() + " 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream out(dir / "out.txt");
+    std::string first, second;
+    std::getline(out, first);
+    std::getline(out, second);
+    EXPECT_TRUE(has(first, R"j({"t":100,"screen":"TestForm")j")) << first;
+    EXPECT_EQ(second, R"j({"ended":true,"t":100})j");
+    EXPECT_TRUE(fs::is_directory(store));
+    const std::string bad = std::string(ZOR_GAME_EXE) + " --headless --bogus > /dev/null 2>&1";
+    EXPECT_NE(std::system(bad.c_str()), 0);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zor

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/form.h"
+#include "platform/keys.h"
+#include "platform/settings_store.h"
+#include "tests/fixtures.h"
+
+namespace zor {
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// Two screens that hand over to each other the way the game's screens do.
+class First final : public Form {
+public:
+    explicit First(Host& h)
+        : Form(h, "First"),
+          Next(*this, ControlKind::Button, "Next"),
+          Quit(*this, ControlKind::Button, "Quit") {
+        Next.Click = [this] {
+            host().show("Second");  // loads while this screen is still loaded
+            host().unload(*this);
+            g_events->push_back("First handler goes on after its unload");
+        };
+        Quit.Click = [this] {
+            host().end_program();
+            g_events->push_back("never");
+        };
+    }
+    void Form_Load() override { g_events->push_back("First load"); }
+    void Form_KeyDown(int key, int) override {
+        g_events->push_back("First key " + std::to_string(key));
+    }
+    Control Next, Quit;
+};
+
+class Second final : public Form {
+public:
+    explicit Second(Host& h) : Form(h, "Second"), Back(*this, ControlKind::Button, "Back") {
+        Back.Click = [this] {
+            host().unload(*this);  // nothing shown after: no screen is left open
+        };
+    }
+    void Form_Load() override {
+        std::string loaded;
+        for (Form* f : host().loaded_forms()) loaded += f->name() + " ";
+        g_events->push_back("Second load with " + loaded);
+    }
+    Control Back;
+};
+
+class HostTest : public ::testing::Test, public testing::HostFixture {
+protected:
+    void SetUp() override {
+        g_events = &events;
+        define<First>("First");
+        define<Second>("Second");
+        host.start("First");
+    }
+    Control& control(const std::string& name) { return *host.active_form()->find_control(name); }
+    std::vector<std::string> events;
+};
+
+TEST_F(HostTest, ShowsAndUnloadsInTheOrderHandlersAsk) {
+    host.click(control("Next"));
+    const std::vector<std::string> expected{"First load", "Second load with First Second ",
+                                            "First handler goes on after its unload"};
+    EXPECT_EQ(events, expected);
+    ASSERT_NE(host.active_form(), nullptr);
+    EXPECT_EQ(host.active_form()->name(), "Second");
+    EXPECT_EQ(host.loaded_forms().size(), 1u);
+    EXPECT_FALSE(host.ended());
+    host.click(control("Back"));
+    EXPECT_TRUE(host.ended());  // the last screen closed
+}
+
+TEST_F(HostTest, EndProgramStopsAtOnce) {
+    host.click(control("Quit"));
+    EXPECT_TRUE(host.ended());
+    EXPECT_EQ(events.back(), "First load");
+    host.key_down(kKeyLeft, 0);  // nothing runs after the end
+    EXPECT_EQ(events.back(), "First load");
+}
+
+TEST_F(HostTest, TheScreenSeesEveryKeyBeforeItsControls) {
+    host.key_down(kKeyTab, 0);  // focus to Next
+    EXPECT_EQ(host.active_form()->focused(), &control("Next"));
+    host.key_down(kKeyReturn, 0);  // presses Next
+    EXPECT_EQ(events[1], "First key 9");
+    EXPECT_EQ(events[2], "First key 13");
+    EXPECT_EQ(host.active_form()->name(), "Second");
+}
+
+TEST_F(HostTest, MouseClicksNeedPressAndReleaseOnTheSameControl) {
+    Control& next = control("Next");
+    next.Left = 150, next.Top = 150, next.Width = 1500, next.Height = 300;
+    Control& quit = control("Quit");
+    quit.Left = 150, quit.Top = 600, quit.Width = 1500, quit.Height = 300;
+    host.mouse_down(300, 300);
+    EXPECT_TRUE(next.pressed);
+    host.mouse_up(300, 700);  // released elsewhere: no click
+    EXPECT_FALSE(next.pressed);
+    EXPECT_EQ(host.active_form()->name(), "First");
+    next.Enabled = false;
+    host.mouse_down(300, 300);
+    host.mouse_up(300, 300);
+    EXPECT_EQ(host.active_form()->name(), "First");
+    host.mouse_down(300, 700);
+    host.mouse_up(300, 700);
+    EXPECT_TRUE(host.ended());
+}
+
+TEST_F(HostTest, ACloseRequestEndsWithoutRunningHandlers) {
+    host.close_request();
+    EXPECT_TRUE(host.ended());
+    EXPECT_EQ(events.size(), 1u);
+}
+
+// Option buttons of one group clear each other; a check box toggles.
+class Choices final : public Form {
+public:
+    explicit Choices(Host& h)
+        : Form(h, "Choices"),
+          opt{{*this, ControlKind::OptionButton, "opt", 0},
+              {*this, ControlKind::OptionButton, "opt", 1},
+              {*this, ControlKind::OptionButton, "opt", 2}},
+          other(*this, ControlKind::OptionButton, "other"),
+          box(*this, ControlKind::CheckBox, "box") {
+        other.group = 1;
+        other.Value = 1;
+        opt[1].Value = 1;
+    }
+    Control opt[3];
+    Control other, box;
+};
+
+TEST(HostControls, OptionGroupsAndCheckBoxes) {
+    testing::HostFixture f;
+    f.define<Choices>("Choices");
+    f.host.start("Choices");
+    auto& c = *static_cast<Choices*>(f.host.active_form());
+    f.host.click(c.opt[2]);
+    EXPECT_EQ(c.opt[0].Value + c.opt[1].Value * 10 + c.opt[2].Value * 100, 100);
+    EXPECT_EQ(c.other.Value, 1);  // another group is left alone
+    f.host.click(c.box);
+    EXPECT_EQ(c.box.Value, 1);
+    f.host.click(c.box);
+    EXPECT_EQ(c.box.Value, 0);
+}
+
+TEST(HostStore, WritesReachTheFileWhenTheHandlerReturns) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zor-host-store-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    SettingsStore store(dir.string());
+    testing::HostFixture f;
+    Services s = f.make_services();
+    s.store = &store;
+    Host host(s);
+    host.register_form("First", [&](Host& h) {
+        auto form = std::make_unique<First>(h);
+        form->Quit.Click = [&store, &h] {
+            store.put("ZOR", "1", "opti0", "1");
+            h.end_program();  // what was put before the end is kept
+        };
+        return form;
+    });
+    std::vector<std::string> events;
+    g_events = &events;
+    host.start("First");
+    host.click(*host.active_form()->find_control("Quit"));
+    EXPECT_TRUE(host.ended());
+    SettingsStore reread(dir.string());
+    EXPECT_EQ(reread.get("ZOR", "1", "opti0", "missing"), "1");
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zor

@@ -1,0 +1,470 @@
+// The SDL media engine against SDL's disk audio driver: a cue must really make samples.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/media_device.h"
+#include "platform/sdl/sdl_audio.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr int kRate = 44100;
+// Whole cycles in every 1024-frame mixing buffer, so two tones started a buffer apart still
+// line up and their sum shows.
+constexpr double kToneHz = kRate * 10.0 / 1024.0;
+
+void put16(std::string& out, uint16_t v) {
+    out += static_cast<char>(v & 0xff);
+    out += static_cast<char>(v >> 8);
+}
+void put32(std::string& out, uint32_t v) {
+    put16(out, static_cast<uint16_t>(v & 0xffff));
+    put16(out, static_cast<uint16_t>(v >> 16));
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Mono 16-bit PCM sine, starting at phase zero.
+void write_tone(const fs::path& path, int amplitude, double seconds) {
+    const uint32_t frames = static_cast<uint32_t>(seconds * kRate);
+    std::string data;
+    for (uint32_t i = 0; i < frames; ++i)
+        put16(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(
+                        amplitude * std::sin(2 * std::numbers::pi * kToneHz * i / kRate)))));
+    std::string wav = "RIFF";
+    put32(wav, static_cast<uint32_t>(36 + data.size()));
+    wav += "WAVEfmt ";
+    put32(wav, 16);
+    put16(wav, 1);  // PCM
+    put16(wav, 1);  // mono
+    put32(wav, kRate);
+    put32(wav, kRate * 2);
+    put16(wav, 2);
+    put16(wav, 16);
+    wav += "data";
+    put32(wav, static_cast<uint32_t>(data.size()));
+    write_file(path, wav + data);
+}
+
+// One piano note, middle C, 0.3 s at the default 120 beats a minute.
+void write_note(const fs::path& path) {
+    const std::string track = std::string("\x00\xc0\x00", 3) +          // piano
+                              std::string("\x00\x90\x3c\x64", 4) +      // note on
+                              std::string("\x82\x20\x80\x3c\x40", 5) +  // 288 ticks, note off
+                              std::string("\x00\xff\x2f\x00", 4);       // end of track
+    std::string mid = "MThd";
+    mid += std::string("\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0", 10);  // format 0, 480/beat
+    mid += "MTrk";
+    mid += std::string(1, '\0') + std::string(1, '\0') + std::string(1, '\0');
+    mid += static_cast<char>(track.size());
+    write_file(path, mid + track);
+}
+
+void write_noise(const fs::path& path, const std::string& head, size_t size) {
+    std::mt19937 random(7);
+    std::string bytes = head;
+    while (bytes.size() < size) bytes += static_cast<char>(random() & 0xff);
+    write_file(path, bytes);
+}
+
+struct Heard {
+    int64_t first = -1;  // first and last stereo frame that is not silent
+    int64_t last = -1;
+    int64_t frames = 0;  // how many are not silent
+    int peak = 0;
+    bool silent() const { return first < 0; }
+    int64_t span() const { return last - first + 1; }
+};
+
+Heard listen(const fs::path& raw) {
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Heard heard;
+    const size_t samples = bytes.size() / 2;
+    for (size_t i = 0; i < samples; ++i) {
+        const int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                               (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+        if (s == 0) continue;
+        const int64_t frame = static_cast<int64_t>(i / 2);
+        if (heard.first < 0) heard.first = frame;
+        if (heard.last != frame) ++heard.frames;
+        heard.last = frame;
+        heard.peak = std::max(heard.peak, std::abs(static_cast<int>(s)));
+    }
+    return heard;
+}
+
+// What a run printed, less the disk driver's own notice of where it writes.
+std::string printed(const std::string& captured) {
+    std::string kept;
+    size_t start = 0;
+    while (start < captured.size()) {
+        size_t end = captured.find('\n', start);
+        end = end == std::string::npos ? captured.size() : end + 1;
+        const std::string line = captured.substr(start, end - start);
+        const bool notice = line.rfind("CRITICAL: ", 0) == 0 &&
+                            (line.find("SDL disk i/o audio driver") != std::string::npos ||
+                             line.find("Writing to file [") != std::string::npos);
+        if (!notice) kept += line;
+        start = end;
+    }
+    return kept;
+}
+
+void pause_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Waits for a sound to end; false if it still plays after `limit_ms`.
+bool ends_within(const MediaChannel& channel, int limit_ms) {
+    for (int waited = 0; waited < limit_ms; waited += 10) {
+        if (channel.mode() != kModePlaying) return true;
+        pause_ms(10);
+    }
+    return channel.mode() != kModePlaying;
+}
+
+void cue(MediaChannel& channel, const std::string& path) {
+    channel.close();
+    channel.open(path);
+    channel.rewind();
+    channel.play();
+}
+
+class SdlAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_SOUNDFONTS"}) {
+            const char* value = getenv(name);
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+        std::string dir = (fs::temp_directory_path() / "zor-audio-XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        dir_ = dir;
+    }
+    void TearDown() override {
+        engine_.reset();
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path file(const std::string& name) const { return dir_ / name; }
+
+    void use_disk() {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file("out.raw").c_str(), 1);
+    }
+    MediaEngine& engine() {
+        engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); });
+        return *engine_;
+    }
+    // Closes the device, so the disk file is complete.
+    Heard heard() {
+        engine_.reset();
+        return listen(file("out.raw"));
+    }
+    bool reported(const std::string& part) const {
+        for (const std::string& r : reports_)
+            if (r.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    fs::path dir_;
+    std::vector<std::string> reports_;
+    std::unique_ptr<MediaEngine> engine_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(SdlAudio, WavePlaysOnceAndThenRests) {
+    write_tone(file("tone.wav"), 6000, 0.2);
+    use_disk();
+    testing::internal::CaptureStderr();
+    auto channel = engine().open_channel("MMControl2");
+    EXPECT_EQ(channel->mode(), kModeNotOpen);
+    channel->open(file("tone.wav"));
+    EXPECT_EQ(channel->mode(), kModeStopped);
+    channel->rewind();
+    channel->play();
+    EXPECT_EQ(channel->mode(), kModePlaying);
+    EXPECT_TRUE(ends_within(*channel, 2000));
+    EXPECT_EQ(channel->mode(), kModeStopped);
+    // Played to its end, it rests there until "Prev".
+    channel->play();
+    EXPECT_EQ(channel->mode(), kModeStopped);
+    // Loaded once for the engine: another device opens it without reading the file again.
+    fs::remove(file("tone.wav"));
+    auto other = engine_->open_channel("MMControl3");
+    other->open(file("tone.wav"));
+    EXPECT_EQ(other->mode(), kModeStopped);
+    other.reset();
+    channel.reset();
+    const Heard h = heard();
+    EXPECT_EQ(printed(testing::internal::GetCapturedStderr()), "");
+    EXPECT_TRUE(reports_.empty());
+    ASSERT_FALSE(h.silent());
+    EXPECT_NEAR(h.peak, 6000, 2);
+    EXPECT_NEAR(h.span(), 0.2 * kRate, 10);  // once: not looped, not repeated
+}
+
+TEST_F(SdlAudio, StopPausesAndPlayGoesOn) {
+    write_tone(file("tone.wav"), 6000, 0.4);
+    use_disk();
+    auto channel = engine().open_channel("MMControl2");
+    channel->open(file("tone.wav"));
+    channel->play();
+    pause_ms(100);
+    channel->stop();
+    EXPECT_EQ(channel->mode(), kModeStopped);
+    pause_ms(300);
+    channel->play();
+    EXPECT_EQ(channel->mode(), kModePlaying);
+    EXPECT_TRUE(ends_within(*channel, 2000));
+    channel->close();
+    EXPECT_EQ(channel->mode(), kModeNotOpen);
+    channel->play();
+    EXPECT_EQ(channel->mode(), kModeNotOpen);
+    channel.reset();
+    const Heard h = heard();
+    EXPECT_TRUE(reports_.empty());
+    // The tone once in all, with a pause inside it.
+    EXPECT_NEAR(h.frames, 0.4 * kRate, 0.02 * 0.4 * kRate);
+    EXPECT_GT(h.span(), 0.6 * kRate);
+}
+
+TEST_F(SdlAudio, OpenAndCloseCutTheDevice) {
+    write_tone(file("loud.wav"), 6000, 0.3);
+    write_tone(file("soft.wav"), 4000, 0.3);
+    use_disk();
+    auto channel = engine().open_channel("MMControl2");
+    cue(*channel, file("loud.wav"));
+    channel->open(file("soft.wav"));
+    EXPECT_EQ(channel->mode(), kModeStopped);
+    pause_ms(400);
+    channel->play();
+    channel->close();
+    EXPECT_EQ(channel->mode(), kModeNotOpen);
+    pause_ms(400);
+    channel.reset();
+    const Heard h = heard();
+    // Each cut leaves a mixing buffer or two of what it cut; either tone whole is 0.3 s.
+    EXPECT_LT(h.frames, 0.2 * kRate);
+}
+
+TEST_F(SdlAudio, NewPlayOnADeviceCutsItsOwnSound) {
+    write_tone(file("tone.wav"), 6000, 0.2);
+    use_disk();
+    auto channel = engine().open_channel("MMControl2");
+    channel->open(file("tone.wav"));
+    channel->play();
+    channel->rewind();
+    channel->play();
+    channel->play();
+    EXPECT_EQ(channel->mode(), kModePlaying);
+    EXPECT_TRUE(ends_within(*channel, 2000));
+    channel.reset();
+    const Heard h = heard();
+    ASSERT_FALSE(h.silent());
+    EXPECT_NEAR(h.peak, 6000, 2);  // two copies at once would sum to 12000
+}
+
+TEST_F(SdlAudio, TwoDevicesSoundTogether) {
+    write_tone(file("loud.wav"), 6000, 0.3);
+    write_tone(file("soft.wav"), 4000, 0.3);
+    use_disk();
+    MediaEngine& media = engine();
+    auto tune = media.open_channel("MMControl1");
+    auto effect = media.open_channel("MMControl2");
+    cue(*tune, file("loud.wav"));
+    cue(*effect, file("soft.wav"));
+    EXPECT_EQ(tune->mode(), kModePlaying);
+    EXPECT_EQ(effect->mode(), kModePlaying);
+    EXPECT_TRUE(ends_within(*tune, 2000));
+    EXPECT_TRUE(ends_within(*effect, 2000));
+    tune.reset();
+    effect.reset();
+    const Heard h = heard();
+    EXPECT_GT(h.peak, 9000);
+}
+
+TEST_F(SdlAudio, MidiSoundsThroughTheSoundfont) {
+    write_note(file("note.mid"));
+    use_disk();
+    testing::internal::CaptureStderr();
+    auto channel = engine().open_channel("MMControl1");
+    cue(*channel, file("note.mid"));
+    if (reported("soundfont")) {
+        testing::internal::GetCapturedStderr();
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    }
+    EXPECT_EQ(channel->mode(), kModePlaying);
+    pause_ms(500);
+    // A restart reuses the loaded tune: the file is not read again.
+    fs::remove(file("note.mid"));
+    cue(*channel, file("note.mid"));
+    EXPECT_EQ(channel->mode(), kModePlaying);
+    pause_ms(300);
+    channel.reset();
+    const Heard h = heard();
+    EXPECT_EQ(printed(testing::internal::GetCapturedStderr()), "");
+    EXPECT_TRUE(reports_.empty());
+    EXPECT_FALSE(h.silent());
+    EXPECT_LT(h.peak, 32767);  // not clipped
+}
+
+TEST_F(SdlAudio, MusicGoesToTheDeviceThatStartedItLast) {
+    write_note(file("note.mid"));
+    MediaEngine& media = engine();
+    auto first = media.open_channel("MMControl1");
+    auto second = media.open_channel("MMControl3");
+    cue(*first, file("note.mid"));
+    if (reported("soundfont")) GTEST_SKIP() << "no General MIDI soundfont installed";
+    EXPECT_EQ(first->mode(), kModePlaying);
+    cue(*second, file("note.mid"));
+    EXPECT_EQ(second->mode(), kModePlaying);
+    EXPECT_EQ(first->mode(), kModeStopped);
+    second->stop();
+    EXPECT_EQ(second->mode(), kModeStopped);
+    first->play();  // over a paused stream
+    EXPECT_EQ(first->mode(), kModePlaying);
+    EXPECT_EQ(second->mode(), kModeStopped);
+    second->play();  // its pause was lost to the other device: it starts afresh
+    EXPECT_EQ(second->mode(), kModePlaying);
+    EXPECT_EQ(first->mode(), kModeStopped);
+    first.reset();  // a device that lost the stream leaves it alone
+    EXPECT_EQ(second->mode(), kModePlaying);
+    second->stop();
+    second->play();
+    EXPECT_EQ(second->mode(), kModePlaying);
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(SdlAudio, GameEffectIsAudible) {
+    const fs::path wav = fs::path(ZOR_MEDIA_DIR) / "snd.wav";
+    if (!fs::exists(wav)) GTEST_SKIP() << wav << " not generated";
+    use_disk();
+    auto channel = engine().open_channel("MMControl2");
+    cue(*channel, wav.string());
+    EXPECT_EQ(channel->mode(), kModePlaying);
+    EXPECT_TRUE(ends_within(*channel, 3000));
+    channel.reset();
+    EXPECT_FALSE(heard().silent());
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(SdlAudio, GameTuneIsAudible) {
+    const fs::path mid = fs::path(ZOR_MEDIA_DIR) / "music1.mid";
+    if (!fs::exists(mid)) GTEST_SKIP() << mid << " not generated";
+    use_disk();
+    auto channel = engine().open_channel("MMControl1");
+    cue(*channel, mid.string());
+    if (reported("soundfont")) GTEST_SKIP() << "no General MIDI soundfont installed";
+    EXPECT_EQ(channel->mode(), kModePlaying);
+    pause_ms(1000);
+    channel.reset();
+    EXPECT_FALSE(heard().silent());
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(SdlAudio, MissingFileIsReportedOnce) {
+    const std::string missing = file("gone.mid").string();
+    auto channel = engine().open_channel("MMControl1");
+    for (int tick = 0; tick < 100; ++tick) {
+        cue(*channel, missing);
+        ASSERT_EQ(channel->mode(), kModeNotOpen);
+    }
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find(missing), std::string::npos) << reports_[0];
+    // Not looked for again, even once it appears.
+    write_tone(missing, 6000, 0.2);
+    cue(*channel, missing);
+    EXPECT_EQ(channel->mode(), kModeNotOpen);
+}
+
+TEST_F(SdlAudio, CorruptFilesAreReportedOnceEach) {
+    write_noise(file("bad.wav"), "", 4096);
+    write_noise(file("bad.mid"), "", 4096);
+    write_noise(file("lying.wav"), "RIFF\x10\0\0\0WAVEfmt "s, 64);
+    write_tone(file("tone.wav"), 6000, 0.2);
+    auto channel = engine().open_channel("MMControl2");
+    for (int tick = 0; tick < 20; ++tick)
+        for (const char* name : {"bad.wav", "bad.mid", "lying.wav"}) {
+            cue(*channel, file(name));
+            ASSERT_EQ(channel->mode(), kModeNotOpen) << name;
+        }
+    ASSERT_EQ(reports_.size(), 3u);
+    EXPECT_TRUE(reported("bad.wav"));
+    EXPECT_TRUE(reported("bad.mid"));
+    EXPECT_TRUE(reported("lying.wav"));
+    // The device still plays a good file afterwards.
+    cue(*channel, file("tone.wav"));
+    EXPECT_EQ(channel->mode(), kModePlaying);
+}
+
+TEST_F(SdlAudio, CorruptSoundfontIsSkippedAndSaidSo) {
+    write_noise(file("bad.sf2"), "RIFF\0\0\0\0junk"s, 4096);
+    write_note(file("note.mid"));
+    write_tone(file("tone.wav"), 6000, 0.2);
+    setenv("SDL_SOUNDFONTS", file("bad.sf2").c_str(), 1);
+    MediaEngine& media = engine();
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find("bad.sf2"), std::string::npos) << reports_[0];
+    auto tune = media.open_channel("MMControl1");
+    auto effect = media.open_channel("MMControl2");
+    write_note(file("other.mid"));
+    for (int tick = 0; tick < 20; ++tick)
+        for (const char* name : {"note.mid", "other.mid"}) {
+            cue(*tune, file(name));
+            ASSERT_EQ(tune->mode(), kModeNotOpen);
+        }
+    ASSERT_EQ(reports_.size(), 2u);  // the soundfont is the fault, not each tune
+    EXPECT_NE(reports_[1].find("no General MIDI soundfont"), std::string::npos) << reports_[1];
+    cue(*effect, file("tone.wav"));
+    EXPECT_EQ(effect->mode(), kModePlaying);
+}
+
+TEST_F(SdlAudio, NoAudioDeviceStaysSilent) {
+    write_tone(file("tone.wav"), 6000, 0.2);
+    write_note(file("note.mid"));
+    setenv("SDL_AUDIODRIVER", "zor-no-such-driver", 1);
+    MediaEngine& media = engine();
+    auto tune = media.open_channel("MMControl1");
+    auto effect = media.open_channel("MMControl2");
+    for (int tick = 0; tick < 20; ++tick) {
+        cue(*tune, file("note.mid"));
+        cue(*effect, file("tone.wav"));
+        ASSERT_EQ(tune->mode(), kModeNotOpen);
+        ASSERT_EQ(effect->mode(), kModeNotOpen);
+    }
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find("no audio device"), std::string::npos) << reports_[0];
+}
+
+}  // namespace
+}  // namespace zor
