@@ -1,4 +1,5 @@
 // Entry point: the window by default, or the headless driver for scripts and replays.
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -32,6 +33,7 @@ bool read_uint(const char* text, unsigned long long max, unsigned long long& out
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     bool headless = false;
     zor::HeadlessOptions h;
     zor::WindowOptions w;
@@ -89,5 +91,6 @@ int main(int argc, char** argv) {
         }
         return zor::run_headless(app, h, in, std::cout, std::cerr);
     }
+    w.started = started;
     return zor::run_window(app, w);
 }

@@ -18,13 +18,15 @@ sleep 0.5
 
 export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_FRAMEBUFFER_ACCELERATION=0
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} XDG_CONFIG_HOME=$home
-times=() rss=()
+times=() walls=() rss=()
 for _ in $(seq "$runs"); do
   out=$(/usr/bin/time -v "$exe" --quit-after-frames 1 2>&1 >/dev/null)
+  times+=("$(sed -n 's/.*first frame presented \([0-9.]*\) ms.*/\1/p' <<<"$out")")
   wall=$(sed -n 's/.*Elapsed (wall clock) time.*: \(.*\)/\1/p' <<<"$out")
-  times+=("$(awk -F: '{ print ($1 * 60 + $2) * 1000 }' <<<"$wall")")
+  walls+=("$(awk -F: '{ print ($1 * 60 + $2) * 1000 }' <<<"$wall")")
   rss+=("$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$out")")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-echo "start-up to first frame: $(median "${times[@]}") ms (median of $runs)"
+echo "start-up to first frame: $(median "${times[@]}") ms (median of $runs, from main())"
+echo "whole run, exec to exit: $(median "${walls[@]}") ms"
 echo "peak resident memory:    $(( $(median "${rss[@]}") / 1024 )) MB"

@@ -48,28 +48,18 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/generator_io.h"
+
 namespace {
 
-struct Error {
-    int line;  // 0: about the note list as a whole; -1: not about the note list
-    std::string message;
-};
+using tool::Error;
+using tool::parse_real;
+using tool::split_words;
 
 struct Line {
     int number;
     std::vector<std::string> words;
 };
-
-std::vector<std::string> split_words(const std::string& raw) {
-    std::vector<std::string> words;
-    std::istringstream in(raw);
-    std::string word;
-    while (in >> word) {
-        if (word[0] == '#') break;
-        words.push_back(word);
-    }
-    return words;
-}
 
 long parse_int(const std::string& text, int line, const std::string& what, long lo, long hi) {
     long value = 0;
@@ -82,16 +72,6 @@ long parse_int(const std::string& text, int line, const std::string& what, long 
     if (value < lo || value > hi)
         throw Error{line,
                     what + " must be from " + std::to_string(lo) + " to " + std::to_string(hi)};
-    return value;
-}
-
-double parse_real(const std::string& text, int line, const std::string& what) {
-    double value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last || !std::isfinite(value))
-        throw Error{line, what + ": '" + text + "' is not a number"};
     return value;
 }
 
@@ -523,48 +503,11 @@ std::vector<Line> read_lines(std::istream& in) {
     return lines;
 }
 
-// Write beside the target and rename, so a failed run never leaves half a file.
-void write_atomically(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw Error{-1, "cannot write " + tmp};
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(tmp, ignored);
-            throw Error{-1, "error while writing " + tmp};
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        throw Error{-1, "cannot rename " + tmp + " to " + path + ": " + ec.message()};
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: midigen SOURCE OUT.mid\n";
-        return 1;
-    }
-    const std::string source = argv[1];
-    try {
-        std::ifstream in(source);
-        if (!in) throw Error{0, "cannot open note list"};
+    return tool::run("midigen", "OUT.mid", argc, argv, [](std::istream& in) {
         Reader reader(read_lines(in));
-        write_atomically(argv[2], midi_bytes(reader.read()));
-    } catch (const Error& e) {
-        std::cerr << "midigen:";
-        if (e.line >= 0) std::cerr << " " << source << ":";
-        if (e.line > 0) std::cerr << e.line << ":";
-        std::cerr << " " << e.message << "\n";
-        return 1;
-    }
-    return 0;
+        return midi_bytes(reader.read());
+    });
 }

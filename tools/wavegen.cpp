@@ -39,12 +39,13 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/generator_io.h"
+
 namespace {
 
-struct Error {
-    int line;  // 0: about the recipe as a whole; -1: not about the recipe
-    std::string message;
-};
+using tool::Error;
+using tool::parse_real;
+using tool::split_words;
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 enum class Sweep { Exp, Lin };
@@ -67,27 +68,6 @@ struct Recipe {
     double fade = 0.003;
     std::vector<Sound> sounds;
 };
-
-double parse_number(const std::string& text, int line, const std::string& what) {
-    double value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last || !std::isfinite(value))
-        throw Error{line, what + ": '" + text + "' is not a number"};
-    return value;
-}
-
-std::vector<std::string> split_words(const std::string& raw) {
-    std::vector<std::string> words;
-    std::istringstream in(raw);
-    std::string word;
-    while (in >> word) {
-        if (word[0] == '#') break;
-        words.push_back(word);
-    }
-    return words;
-}
 
 void require_range(double v, double lo, double hi, int line, const std::string& key) {
     if (v < lo || v > hi) {
@@ -116,7 +96,7 @@ Sound parse_sound(const std::vector<std::string>& words, int line, double defaul
 
     bool have_dur = false, have_f0 = false, have_f1 = false;
     for (const auto& [key, value] : keys) {
-        auto num = [&] { return parse_number(value, line, key); };
+        auto num = [&] { return parse_real(value, line, key); };
         if (key == "at")
             s.at = num();
         else if (key == "dur") {
@@ -216,7 +196,7 @@ Recipe parse_recipe(std::istream& in) {
             if (words.size() != 2) throw Error{line, cmd + " takes exactly one value"};
             if (seen) throw Error{line, cmd + " given twice"};
             seen = true;
-            return parse_number(words[1], line, cmd);
+            return parse_real(words[1], line, cmd);
         };
         if (cmd == "rate") {
             double v = single(seen_rate);
@@ -399,48 +379,11 @@ std::string wav_bytes(const std::vector<std::int16_t>& pcm, int rate) {
     return out;
 }
 
-// Write beside the target and rename, so a failed run never leaves half a file.
-void write_atomically(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) throw Error{-1, "cannot write " + tmp};
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(tmp, ignored);
-            throw Error{-1, "error while writing " + tmp};
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        throw Error{-1, "cannot rename " + tmp + " to " + path + ": " + ec.message()};
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: wavegen SOURCE OUT.wav\n";
-        return 1;
-    }
-    const std::string source = argv[1];
-    try {
-        std::ifstream in(source);
-        if (!in) throw Error{0, "cannot open recipe"};
+    return tool::run("wavegen", "OUT.wav", argc, argv, [](std::istream& in) {
         const Recipe recipe = parse_recipe(in);
-        write_atomically(argv[2], wav_bytes(render(recipe), recipe.rate));
-    } catch (const Error& e) {
-        std::cerr << "wavegen:";
-        if (e.line >= 0) std::cerr << " " << source << ":";
-        if (e.line > 0) std::cerr << e.line << ":";
-        std::cerr << " " << e.message << "\n";
-        return 1;
-    }
-    return 0;
+        return wav_bytes(render(recipe), recipe.rate);
+    });
 }

@@ -35,17 +35,23 @@ std::string file_of(FcPattern* match) {
     return reinterpret_cast<const char*>(file);
 }
 
+// fontconfig's best match for a pattern, which it takes over; null when nothing matches.
+FcPattern* best_match(FcPattern* pattern) {
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
 // fontconfig always answers with something; only a font of the asked family counts.
 std::string match_family(const std::string& family, bool bold) {
     FcPattern* pattern = FcPatternBuild(
         nullptr, FC_FAMILY, FcTypeString, reinterpret_cast<const FcChar8*>(family.c_str()),
         FC_WEIGHT, FcTypeInteger, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, nullptr);
     if (!pattern) return "";
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = best_match(pattern);
     if (!match) return "";
     std::string file;
     FcChar8* name = nullptr;
@@ -62,11 +68,7 @@ std::string match_family(const std::string& family, bool bold) {
 std::string any_japanese_font() {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
     if (!pattern) return "";
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = best_match(pattern);
     if (!match) return "";
     std::string file;
     FcLangSet* langs = nullptr;

@@ -188,7 +188,12 @@ private:
         if (Form* form = host_->active_form()) renderer_view_->draw_form(*form, scale, ox, oy);
         if (box) renderer_view_->draw_message_box(*box, scale, ox, oy);
         SDL_RenderPresent(renderer_);
-        ++frames_;
+        if (++frames_ == 1 && options_.quit_after_frames) {
+            const auto ms = std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now() - options_.started)
+                                .count();
+            std::cerr << "zorubaton: first frame presented " << ms << " ms after start\n";
+        }
     }
 
     void toggle_fullscreen() {

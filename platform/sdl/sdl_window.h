@@ -1,6 +1,8 @@
 // The desktop backend: one window that shows the active form, the real clock and audio.
 #pragma once
 
+#include <chrono>
+
 namespace zor {
 
 class Application;
@@ -9,6 +11,8 @@ struct WindowOptions {
     int scale = 0;  // 0: the largest that fits the desktop, at most 4
     bool fullscreen = false;
     int quit_after_frames = 0;  // end after presenting that many frames (benchmarks)
+    // With quit_after_frames: when main() began, to report the time to the first frame.
+    std::chrono::steady_clock::time_point started{};
 };
 
 int run_window(Application& app, const WindowOptions& options);
