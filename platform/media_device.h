@@ -27,6 +27,9 @@ class MediaEngine {
 public:
     virtual ~MediaEngine() = default;
     virtual std::unique_ptr<MediaChannel> open_channel(const std::string& device_name) = 0;
+    // Loads a file ahead of its first "Open" (a screen's load does it), so that the first
+    // cue in a frame does not wait for the file.
+    virtual void preload(const std::string& path) { (void)path; }
 };
 
 class MediaDevice {

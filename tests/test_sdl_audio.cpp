@@ -468,3 +468,21 @@ TEST_F(SdlAudio, NoAudioDeviceStaysSilent) {
 
 }  // namespace
 }  // namespace zor
+
+namespace zor {
+namespace {
+
+TEST_F(SdlAudio, PreloadedFileNeedsNoDiskAtItsFirstOpen) {
+    const std::string path = file("early.wav").string();
+    write_tone(path, 6000, 0.2);
+    MediaEngine& media = engine();
+    media.preload(path);
+    std::filesystem::remove(path);
+    auto channel = media.open_channel("MMControl2");
+    cue(*channel, path);
+    EXPECT_EQ(channel->mode(), kModePlaying);
+    EXPECT_TRUE(reports_.empty());
+}
+
+}  // namespace
+}  // namespace zor

@@ -342,6 +342,7 @@ public:
     std::unique_ptr<MediaChannel> open_channel(const std::string&) override {
         return std::make_unique<SdlChannel>(mixer_);
     }
+    void preload(const std::string& path) override { mixer_->load(path); }
 
 private:
     std::shared_ptr<Mixer> mixer_;  // channels share it, so it outlives whichever goes last

@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/settings_store.h"
+#include "platform/window_layout.h"
 
 namespace zor {
 namespace {
@@ -140,10 +141,7 @@ private:
     int fitting_scale(int w, int h) const {
         SDL_Rect usable{0, 0, 1024, 768};
         SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
-        int s = kMaxAutoScale;
-        // Leave room for the title bar and frame the window manager adds.
-        while (s > 1 && (w * s + 16 > usable.w || h * s + 48 > usable.h)) --s;
-        return s;
+        return zor::fitting_scale(w, h, usable.w, usable.h, kMaxAutoScale);
     }
 
     void set_icon(const Picture* p) {
@@ -168,9 +166,10 @@ private:
         if (!fullscreen_ || applied_w_ <= 0) return;
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        scale = std::max(1, std::min(ow / applied_w_, oh / applied_h_));
-        ox = (ow - applied_w_ * scale) / 2;
-        oy = (oh - applied_h_ * scale) / 2;
+        const Placement p = letterbox(applied_w_, applied_h_, ow, oh);
+        scale = p.scale;
+        ox = p.x;
+        oy = p.y;
     }
 
     void present_if_needed() {

@@ -1,0 +1,92 @@
+#include "platform/sdl/font_files.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace zor {
+namespace {
+
+struct Substitute {
+    const char* layout_name;
+    const char* family;
+    bool bold;
+};
+
+// The layout was made with Windows fonts; these are the closest installed shapes.
+const Substitute kSubstitutes[] = {
+    {"ＭＳ ゴシック", "IPAGothic", false},
+    {"ＭＳ Ｐゴシック", "IPAPGothic", false},
+    {"ＤＨＰ平成明朝体W7", "IPAMincho", true},
+    {"ＤＦ特太ゴシック体", "IPAGothic", true},
+};
+
+const Substitute* substitute_for(const std::string& name) {
+    for (const Substitute& s : kSubstitutes)
+        if (name == s.layout_name) return &s;
+    return nullptr;
+}
+
+std::string file_of(FcPattern* match) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) return "";
+    return reinterpret_cast<const char*>(file);
+}
+
+// fontconfig's best match for a pattern, which it takes over; null when nothing matches.
+FcPattern* best_match(FcPattern* pattern) {
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+// fontconfig always answers with something; only a font of the asked family counts.
+std::string match_family(const std::string& family, bool bold) {
+    FcPattern* pattern = FcPatternBuild(
+        nullptr, FC_FAMILY, FcTypeString, reinterpret_cast<const FcChar8*>(family.c_str()),
+        FC_WEIGHT, FcTypeInteger, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, nullptr);
+    if (!pattern) return "";
+    FcPattern* match = best_match(pattern);
+    if (!match) return "";
+    std::string file;
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
+            file = file_of(match);
+            break;
+        }
+    }
+    FcPatternDestroy(match);
+    return file;
+}
+
+std::string any_japanese_font() {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
+    if (!pattern) return "";
+    FcPattern* match = best_match(pattern);
+    if (!match) return "";
+    std::string file;
+    FcLangSet* langs = nullptr;
+    if (FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
+        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang)
+        file = file_of(match);
+    FcPatternDestroy(match);
+    return file;
+}
+
+}  // namespace
+
+bool substitute_is_bold(const std::string& layout_name) {
+    const Substitute* s = substitute_for(layout_name);
+    return s && s->bold;
+}
+
+std::string font_file_for(const std::string& layout_name, bool bold) {
+    FcInit();
+    const Substitute* s = substitute_for(layout_name);
+    std::string file = match_family(s ? s->family : layout_name, bold || (s && s->bold));
+    return file.empty() ? any_japanese_font() : file;
+}
+
+}  // namespace zor
