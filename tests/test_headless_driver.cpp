@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app/test_form.h"
 #include "platform/headless/headless_driver.h"
+#include "platform/sdl/sdl_screenshot.h"
 
 namespace zor {
 namespace {
@@ -137,7 +139,8 @@ TEST(HeadlessDriver, TheGameBinaryReadsAScriptFileAndKeepsTheStoreFolder) {
     const fs::path dir = fs::temp_directory_path() / ("zor-driver-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path script = dir / "run.txt";
-    std::ofstream(script) << "wait 100\ndump\nkey E\n";
+    std::ofstream(script) << "wait 100\ndump\nshot " << (dir / "screen.png").string()
+                          << "\nkey E\n";
     const fs::path store = dir / "store" / "nested";
     const std::string cmd = std::string(ZOR_GAME_EXE) + " --headless --seed 7 --store " +
                             store.string() + " " + script.string() + " > " +
@@ -150,6 +153,16 @@ TEST(HeadlessDriver, TheGameBinaryReadsAScriptFileAndKeepsTheStoreFolder) {
     EXPECT_TRUE(has(first, R"j({"t":100,"screen":"TestForm")j")) << first;
     EXPECT_EQ(second, R"j({"ended":true,"t":100})j");
     EXPECT_TRUE(fs::is_directory(store));
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    std::string why;
+    ASSERT_TRUE(load_png_argb((dir / "screen.png").string(), w, h, pixels, why)) << why;
+    EXPECT_EQ(w, 420);  // 6300 x 4785 twips at 15 twips a pixel
+    EXPECT_EQ(h, 319);
+    const std::string unwritable =
+        std::string(ZOR_GAME_EXE) +
+        " --headless > /dev/null 2>&1 <<'EOF'\nshot /nonexistent/x/y.png\nEOF";
+    EXPECT_EQ(WEXITSTATUS(std::system(unwritable.c_str())), 2);
     const std::string bad = std::string(ZOR_GAME_EXE) + " --headless --bogus > /dev/null 2>&1";
     EXPECT_NE(std::system(bad.c_str()), 0);
     fs::remove_all(dir);
