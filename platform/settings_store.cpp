@@ -333,7 +333,13 @@ std::string SettingsStore::get(const std::string& application, const std::string
 void SettingsStore::put(const std::string& application, const std::string& section,
                         const std::string& key, const std::string& value) {
     AppData& data = app(application);
-    data.sections[section][key] = value;
+    auto& keys = data.sections[section];
+    const auto it = keys.find(key);
+    if (it != keys.end() && it->second == value) {
+        data.rewritten = true;  // the file would come out the same, if it is still there
+        return;
+    }
+    keys[key] = value;
     data.dirty = true;
 }
 
@@ -346,6 +352,10 @@ bool SettingsStore::is_empty(const std::string& application) {
 bool SettingsStore::flush() {
     bool ok = true;
     for (auto& [application, data] : apps_) {
+        // Unchanged values are written again only when the file has gone from the disk.
+        if (data.rewritten && !data.dirty)
+            data.dirty = !path_exists(join_path(folder_, ini_file_name_for(application)));
+        data.rewritten = false;
         if (!data.dirty) continue;
         if (save(application, data))
             data.dirty = false;

@@ -36,6 +36,7 @@ private:
         std::map<std::string, std::map<std::string, std::string>> sections;
         bool loaded = false;
         bool dirty = false;
+        bool rewritten = false;  // put again with the values it had
     };
     AppData& app(const std::string& application);
     void load(const std::string& application, AppData& data);

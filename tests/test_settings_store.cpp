@@ -559,6 +559,15 @@ TEST_F(StoreTest, OnlyChangedApplicationsAreRewritten) {
     ASSERT_TRUE(s.flush());
     EXPECT_EQ(read_bytes(in_folder("Read.ini")), hand_written);
     EXPECT_EQ(names_in(folder), (std::set<std::string>{"Changed.ini", "Read.ini"}));
+    // Writing what is already there changes nothing, so the hand-written file stays as it is.
+    s.put("Read", "1", "k", "v");
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(read_bytes(in_folder("Read.ini")), hand_written);
+    // Unless the file has gone meanwhile: then the values are written out again.
+    fs::remove(in_folder("Read.ini"));
+    s.put("Read", "1", "k", "v");
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(SettingsStore(folder).get("Read", "1", "k", "?"), "v");
 }
 
 TEST_F(StoreTest, StaleTemporaryFromACrashedRunIsReplaced) {
