@@ -125,7 +125,7 @@ void TestApplication::register_forms(Host& host) {
 }
 
 void TestApplication::dump_state(JsonWriter& json) const {
-    json.key("shared").begin_object().end_object();
+    dump_shared(shared_, json);
     json.key("arenas").begin_object().end_object();
 }
 

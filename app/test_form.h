@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/module1.h"
 #include "platform/application.h"
 #include "platform/control.h"
 #include "platform/form.h"
@@ -41,6 +42,9 @@ public:
     void register_forms(Host& host) override;
     std::string first_form() const override { return "TestForm"; }
     void dump_state(JsonWriter& json) const override;
+
+private:
+    Module1 shared_;
 };
 
 }  // namespace zor

@@ -59,6 +59,10 @@ TEST(HeadlessDriver, DumpShowsTheActiveScreenItsTimersAndControls) {
         R"j("Image1":{"Left":240,"Top":840,"Width":960,"Height":960,"Visible":true,"Picture":"ball"})j"))
         << d;
     EXPECT_TRUE(has(d, R"j("Text":"1：5000:2026/12/20 9:05:07\r\n2：4000)j")) << d;
+    EXPECT_TRUE(has(
+        d,
+        R"j("shared":{"Score":[0,0],"Opti":[0,0,0,0,0,0],"HighScore":[0,0,0,0,0,0],"HighScoreWhen":["","","","","",""],"WatchMode":0},"arenas":{},"timers")j"))
+        << d;
     EXPECT_TRUE(has(d, R"j("messages":[],"cues":[])j")) << d;
 }
 
