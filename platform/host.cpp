@@ -172,6 +172,7 @@ void Host::key_down(int key_code, int shift) {
         Form* form = active_form();
         if (!form) return;
         if (form->KeyPreview) form->Form_KeyDown(key_code, shift);
+        if (key_code == kKeyF1 && services_.open_help) services_.open_help("ZORUBATO2HELP.HLP");
         if (active_form() != form) return;
         Control* focus = form->focused();
         if (key_code == kKeyTab) {
@@ -217,10 +218,6 @@ void Host::mouse_up(float x, float y) {
 
 void Host::close_request() {
     ended_ = true;
-}
-
-void Host::open_help() {
-    if (services_.open_help) services_.open_help("ZORUBATO2HELP.HLP");
 }
 
 Timer* Host::next_timer() const {

@@ -28,8 +28,8 @@ struct Services {
     std::function<uint64_t()> random_seed;
     std::function<DateTime()> now;
     std::function<MessageBoxAnswer(const MessageBoxRequest&)> message_box;
-    std::function<void(const std::string&)> open_help;
-    std::string program_folder;  // where the media files lie
+    std::function<void(const std::string&)> open_help;  // F1, on every screen
+    std::string program_folder;                         // where the media files lie
     int64_t shortest_timer_period_us = 15625;
 };
 
@@ -64,7 +64,6 @@ public:
     void mouse_down(float x_twips, float y_twips);
     void mouse_up(float x_twips, float y_twips);
     void close_request();
-    void open_help();
     // Runs every timer due by now, earliest first; returns how many ran.
     int run_due_timers();
     // Runs the timer due first, if one is due by now.

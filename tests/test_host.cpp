@@ -96,6 +96,12 @@ TEST_F(HostTest, TheScreenSeesEveryKeyBeforeItsControls) {
     EXPECT_EQ(host.active_form()->name(), "Second");
 }
 
+TEST_F(HostTest, F1AsksForTheHelpFileAndStillReachesTheScreen) {
+    host.key_down(kKeyF1, 0);
+    EXPECT_EQ(help_requests, std::vector<std::string>{"ZORUBATO2HELP.HLP"});
+    EXPECT_EQ(events.back(), "First key 112");
+}
+
 TEST_F(HostTest, MouseClicksNeedPressAndReleaseOnTheSameControl) {
     Control& next = control("Next");
     next.Left = 150, next.Top = 150, next.Width = 1500, next.Height = 300;

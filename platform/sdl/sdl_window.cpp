@@ -241,7 +241,6 @@ private:
             case SDL_KEYDOWN: {
                 if (window_key(e.key)) break;
                 const int vk = virtual_key_from_sdl(e.key.keysym.sym);
-                if (vk == kKeyF1) host_->open_help();
                 if (vk) host_->key_down(vk, shift_state_from_sdl(e.key.keysym.mod));
                 break;
             }
