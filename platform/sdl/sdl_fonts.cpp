@@ -29,18 +29,27 @@ std::string FontLibrary::file_for(const std::string& family, bool bold) {
 }
 
 TTF_Font* FontLibrary::get(const Font& font, int scale) {
+    // Points at 96 dots per inch, then the window's scale: text is sharp at every scale.
+    const int pixels = std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0 * scale)));
     const bool bold = font.bold || substitute_is_bold(font.name);
-    const std::string file = file_for(font.name, bold);
+    const int style = (bold ? TTF_STYLE_BOLD : 0) | (font.italic ? TTF_STYLE_ITALIC : 0) |
+                      (font.underline ? TTF_STYLE_UNDERLINE : 0);
+    // Every frame asks again: answer from the request alone, copying no names.
+    const auto asked = requests_.find(std::make_tuple(std::string_view(font.name), pixels, style));
+    if (asked != requests_.end()) return asked->second;
+    TTF_Font* found = open(font.name, bold, pixels, style);
+    requests_.emplace(std::make_tuple(font.name, pixels, style), found);
+    return found;
+}
+
+TTF_Font* FontLibrary::open(const std::string& name, bool bold, int pixels, int style) {
+    const std::string file = file_for(name, bold);
     if (file.empty()) {
         if (!reported_missing_)
             std::cerr << "zorubaton: no Japanese font found; install fonts-ipafont-gothic\n";
         reported_missing_ = true;
         return nullptr;
     }
-    // Points at 96 dots per inch, then the window's scale: text is sharp at every scale.
-    const int pixels = std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0 * scale)));
-    const int style = (bold ? TTF_STYLE_BOLD : 0) | (font.italic ? TTF_STYLE_ITALIC : 0) |
-                      (font.underline ? TTF_STYLE_UNDERLINE : 0);
     const auto key = std::make_tuple(file, pixels, style);
     const auto it = open_.find(key);
     if (it != open_.end()) return it->second;

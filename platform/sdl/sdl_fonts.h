@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/control.h"
@@ -25,6 +26,11 @@ public:
     std::string file_for(const std::string& family, bool bold);
 
 private:
+    TTF_Font* open(const std::string& name, bool bold, int pixels, int style);
+
+    // By (layout name, pixel size, style): what a frame asks for.
+    std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> requests_;
+    // By (file, pixel size, style): each font opened once.
     std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
     std::map<std::pair<std::string, bool>, std::string> files_;
     bool reported_missing_ = false;

@@ -86,7 +86,8 @@ void frame(SDL_Renderer* r, const SDL_Rect& rect, int u, Color c) {
 
 void dotted(SDL_Renderer* r, const SDL_Rect& rect, int u, Color c) {
     if (empty(rect)) return;
-    std::vector<SDL_Rect> dots;
+    static std::vector<SDL_Rect> dots;  // kept, so that a frame allocates nothing
+    dots.clear();
     for (int x = rect.x; x < rect.x + rect.w; x += 2 * u) {
         dots.push_back({x, rect.y, u, u});
         dots.push_back({x, rect.y + rect.h - u, u, u});
@@ -102,7 +103,8 @@ void dotted(SDL_Renderer* r, const SDL_Rect& rect, int u, Color c) {
 // Small pixel art for the widgets: each 'X' a u x u square.
 void draw_bitmap(SDL_Renderer* r, const char* const* rows, int count, int x, int y, int u,
                  Color colour) {
-    std::vector<SDL_Rect> cells;
+    static std::vector<SDL_Rect> cells;  // kept, so that a frame allocates nothing
+    cells.clear();
     for (int row = 0; row < count; ++row)
         for (int col = 0; rows[row][col]; ++col)
             if (rows[row][col] == 'X') cells.push_back({x + col * u, y + row * u, u, u});
@@ -375,12 +377,12 @@ const FormRenderer::TextBlock* FormRenderer::text_block(TTF_Font* font, const st
                                                         Color color, Color background,
                                                         int wrap_width, Alignment alignment) {
     if (!font || text.empty()) return nullptr;
-    TextKey key{font, text, color, background, wrap_width, alignment};
-    auto it = texts_.find(key);
+    auto it = texts_.find(TextProbe{font, text, color, background, wrap_width, alignment});
     if (it != texts_.end()) {
         it->second.last_used = frame_;
         return it->second.texture ? &it->second : nullptr;
     }
+    TextKey key{font, text, color, background, wrap_width, alignment};
     TextBlock block;
     block.last_used = frame_;
     const std::vector<std::string> lines = layout_lines(font, text, wrap_width);
@@ -495,7 +497,8 @@ void FormRenderer::draw_lines(const Form& form, int scale, int x, int y) {
     // Bresenham on the pixels of scale 1, each pixel a scale x scale square: the drawing looks
     // the same at every scale.
     const double limit_w = form.ScaleWidth / 15.0 + 2, limit_h = form.ScaleHeight / 15.0 + 2;
-    std::vector<SDL_Rect> cells;
+    static std::vector<SDL_Rect> cells;  // kept, so that a frame allocates nothing
+    cells.clear();
     for (const DrawnLine& line : form.drawing()) {
         double x1 = line.x1 / 15.0, y1 = line.y1 / 15.0, x2 = line.x2 / 15.0, y2 = line.y2 / 15.0;
         // Liang-Barsky against the client area (plus a margin), so a far-off end costs nothing.
@@ -585,7 +588,8 @@ void FormRenderer::draw_choice(const Control& c, const SDL_Rect& rect, const SDL
     const int bx = rect.x, by = rect.y + (rect.h - size) / 2;
     const Color field = c.Enabled ? kWhite : kFace;
     if (radio) {
-        std::vector<SDL_Rect> cells[5];
+        static std::vector<SDL_Rect> cells[5];  // kept, so that a frame allocates nothing
+        for (auto& ring : cells) ring.clear();
         for (int row = 0; row < kRadioSize; ++row)
             for (int col = 0; col < kRadioSize; ++col) {
                 const char k = kRadio[row][col];

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/form.h"
@@ -56,6 +57,8 @@ private:
         bool greyed = false;  // the disabled look
     };
     using TextKey = std::tuple<TTF_Font*, std::string, Color, Color, int, Alignment>;
+    // The same key over the caller's text, so a frame's lookups copy no strings.
+    using TextProbe = std::tuple<TTF_Font*, std::string_view, Color, Color, int, Alignment>;
 
     SDL_Texture* texture_for(const Picture& picture);
     // The picture drawn into dst: pixel for pixel from a texture scaled once where the
@@ -88,7 +91,7 @@ private:
     std::map<std::tuple<uint64_t, int, int>, CachedTexture> scaled_;  // by id, width, height
     bool software_ = false;
     int scaled_this_frame_ = 0;
-    std::map<TextKey, TextBlock> texts_;
+    std::map<TextKey, TextBlock, std::less<>> texts_;
     uint64_t frame_ = 0;
 };
 
