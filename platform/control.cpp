@@ -18,6 +18,12 @@ std::string Control::full_name() const {
     return index < 0 ? name : name + "(" + std::to_string(index) + ")";
 }
 
+bool Control::usable() const {
+    for (const Control* p = this; p; p = p->parent)
+        if (!p->Visible || !p->Enabled) return false;
+    return true;
+}
+
 bool Control::takes_focus() const {
     switch (kind) {
         case ControlKind::Button:

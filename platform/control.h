@@ -32,6 +32,8 @@ struct Control {
     // "tama(0)" for a member of a control array, else the plain name.
     std::string full_name() const;
     bool takes_focus() const;
+    // Visible and enabled, and so is every box it sits in: it can be clicked or focused.
+    bool usable() const;
 
     Form& owner;
     Control* parent = nullptr;  // the box this control sits in; its place is relative to it

@@ -36,9 +36,7 @@ Timer* Form::find_timer(const std::string& name) const {
 
 namespace {
 bool can_focus(const Control* c) {
-    for (const Control* p = c; p; p = p->parent)
-        if (!p->Visible || !p->Enabled) return false;
-    return c->takes_focus();
+    return c->usable() && c->takes_focus();
 }
 }  // namespace
 

@@ -138,12 +138,6 @@ void Host::press(Control& c) {
 }
 
 namespace {
-bool usable(const Control& c) {
-    for (const Control* p = &c; p; p = p->parent)
-        if (!p->Visible || !p->Enabled) return false;
-    return true;
-}
-
 bool contains(const Control& c, float x, float y) {
     float ox = 0, oy = 0;
     for (const Control* p = c.parent; p; p = p->parent) {
@@ -163,7 +157,7 @@ bool clickable(const Control& c) {
 
 void Host::click(Control& control) {
     dispatch([&] {
-        if (usable(control)) press(control);
+        if (control.usable()) press(control);
     });
 }
 
@@ -177,7 +171,7 @@ void Host::key_down(int key_code, int shift) {
         Control* focus = form->focused();
         if (key_code == kKeyTab) {
             form->move_focus((shift & kShiftMask) != 0);
-        } else if (focus && usable(*focus) &&
+        } else if (focus && focus->usable() &&
                    (key_code == kKeySpace ||
                     (key_code == kKeyReturn && focus->kind == ControlKind::Button))) {
             press(*focus);
@@ -194,7 +188,7 @@ void Host::mouse_down(float x, float y) {
         const auto& cs = form->controls();
         for (auto it = cs.rbegin(); it != cs.rend(); ++it) {
             Control& c = **it;
-            if (!usable(c) || !contains(c, x, y)) continue;
+            if (!c.usable() || !contains(c, x, y)) continue;
             if (!clickable(c)) continue;
             mouse_target_ = &c;
             if (c.takes_focus()) form->set_focus(&c);
@@ -212,7 +206,7 @@ void Host::mouse_up(float x, float y) {
         mouse_form_ = nullptr;
         if (!target || form != active_form()) return;
         target->pressed = false;
-        if (usable(*target) && contains(*target, x, y)) press(*target);
+        if (target->usable() && contains(*target, x, y)) press(*target);
     });
 }
 
