@@ -30,5 +30,11 @@ TEST(JsonWriter, ObjectsArraysAndEscapes) {
     EXPECT_EQ(j.str(), R"j({"a":1,"s":"ＨＩＴ！\r\n\"x\"\\\u0001","list":[true,null,{}]})j");
 }
 
+TEST(JsonWriter, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+    EXPECT_EQ(json_escape("ok\xff\xe3\x81"), R"("ok\ufffd\ufffd\ufffd")");
+    EXPECT_EQ(json_escape("\xed\xa0\x80"), R"("\ufffd\ufffd\ufffd")");  // a surrogate
+    EXPECT_EQ(json_escape("得点\xf0\x9f\x8e\xae"), "\"得点\xf0\x9f\x8e\xae\"");
+}
+
 }  // namespace
 }  // namespace zor
