@@ -4,34 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace zor {
+#include "platform/utf8.h"
 
-namespace {
-// Length of the well-formed UTF-8 sequence at s[i], 0 when the bytes there are not one.
-size_t utf8_sequence(const std::string& s, size_t i) {
-    const auto at = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0; };
-    const unsigned char c = at(i);
-    const auto cont = [&](size_t k) { return (at(k) & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF) return cont(i + 1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned char d = at(i + 1);
-        const bool ok = (c == 0xE0   ? d >= 0xA0
-                         : c == 0xED ? d < 0xA0
-                                     : true) &&
-                        cont(i + 1) && cont(i + 2);
-        return ok ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned char d = at(i + 1);
-        const bool ok = (c == 0xF0   ? d >= 0x90
-                         : c == 0xF4 ? d < 0x90
-                                     : true) &&
-                        cont(i + 1) && cont(i + 2) && cont(i + 3);
-        return ok ? 4 : 0;
-    }
-    return 0;
-}
-}  // namespace
+namespace zor {
 
 // Bytes that are not UTF-8 (a hand-edited settings file may hold any) show as U+FFFD, so the
 // dump stays valid JSON.
@@ -41,7 +16,7 @@ std::string json_escape(const std::string& s) {
         const char ch = s[i];
         const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x80) {
-            const size_t n = utf8_sequence(s, i);
+            const size_t n = utf8_sequence_length(s, i);
             if (n == 0) {
                 out += "\\ufffd";
             } else {
