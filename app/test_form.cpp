@@ -4,6 +4,7 @@
 #include "platform/host.h"
 #include "platform/json_writer.h"
 #include "platform/keys.h"
+#include "platform/message_box.h"
 
 namespace zor {
 namespace {
@@ -67,15 +68,12 @@ TestForm::TestForm(Host& host)
     Command1.Left = 4080, Command1.Top = 840, Command1.Width = 1590, Command1.Height = 330;
     Command1.Caption = "ＧＡＭＥ　ＳＴＡＲＴ";
     Command1.Click = [this] {
-        MessageBoxRequest r;
-        r.text = "やってもいいのですか？";
-        r.buttons = MessageBoxButtons::OKCancel;
-        r.icon = MessageBoxIcon::Question;
-        if (this->host().message_box(r) == MessageBoxAnswer::OK) {
-            MessageBoxRequest done;
-            done.text = "消しました。";
-            this->host().message_box(done);
-        }
+        this->host().MsgBox("やってもいいのですか？", MessageBoxButtons::OKCancel,
+                            MessageBoxIcon::Question, [this](MessageBoxAnswer a) {
+                                if (a == MessageBoxAnswer::OK)
+                                    this->host().MsgBox("消しました。", MessageBoxButtons::OK,
+                                                        MessageBoxIcon::None);
+                            });
     };
     Command2.Left = 4080, Command2.Top = 1260, Command2.Width = 1590, Command2.Height = 330;
     Command2.Caption = "終了";

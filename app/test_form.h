@@ -19,7 +19,7 @@ public:
 
     void Form_Load() override;
     void Form_KeyDown(int key_code, int shift) override;
-    bool is_arena() const override { return true; }
+    const Timer* frame_timer() const override { return &Timer1; }
 
     Control Label1;
     Control Image1;

@@ -25,6 +25,7 @@ bool Control::usable() const {
 }
 
 bool Control::takes_focus() const {
+    if (!TabStop) return false;
     switch (kind) {
         case ControlKind::Button:
         case ControlKind::OptionButton:

@@ -44,6 +44,7 @@ struct Control {
     float Left = 0, Top = 0, Width = 0, Height = 0;  // twips
     bool Visible = true;
     bool Enabled = true;
+    bool TabStop = true;  // Tab and the focus at load pass over it when false
 
     std::string Caption;  // also the text box's Text; lines break at carriage return + line feed
     Font font;

@@ -35,8 +35,8 @@ public:
         (void)key_code;
         (void)shift;
     }
-    // Whether the driver's "ticks" counts this screen's Timer1.
-    virtual bool is_arena() const { return false; }
+    // The timer whose runs the headless driver's "ticks" counts; none on most screens.
+    virtual const Timer* frame_timer() const { return nullptr; }
 
     Host& host() const { return host_; }
     // Unique over the run: tells a reloaded screen from the one that was unloaded.

@@ -25,7 +25,7 @@ template <class F>
 void Host::dispatch(F&& handler) {
     if (ended_) return;
     ++generation_;
-    if (depth_ > 0) {  // nested (a message box's loop): the outermost dispatch settles up
+    if (depth_ > 0) {  // a handler that starts another: the outermost dispatch settles up
         handler();
         return;
     }
@@ -68,6 +68,8 @@ Form& Host::show(const std::string& name) {
     if (Entry* e = entry_of(form)) {  // Form_Load may have unloaded it again
         e->visible = true;
         e->shown = ++show_counter_;
+        // Enter and Space work at once on a screen just opened.
+        if (!form.focused()) form.move_focus(false);
     }
     return form;
 }
@@ -89,14 +91,31 @@ void Host::end_program() {
     throw ProgramEnded{};
 }
 
-MessageBoxAnswer Host::message_box(const MessageBoxRequest& request) {
-    messages_.push_back(request.text);
-    if (!services_.message_box) return MessageBoxAnswer::Cancel;
-    MessageBoxRequest r = request;
-    if (r.title.empty()) {
-        if (Form* f = active_form()) r.title = f->Caption;
-    }
-    return services_.message_box(r);
+void Host::MsgBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
+                  std::function<void(MessageBoxAnswer)> then) {
+    if (box_) throw std::logic_error("a message box is already waiting: " + box_->text);
+    messages_.push_back(text);
+    MessageBoxRequest r;
+    r.text = text;
+    r.buttons = buttons;
+    r.icon = icon;
+    if (Form* f = active_form()) r.title = f->Caption;
+    box_ = std::move(r);
+    box_then_ = std::move(then);
+}
+
+const MessageBoxRequest* Host::pending_message_box() const {
+    return box_ ? &*box_ : nullptr;
+}
+
+void Host::answer_message_box(MessageBoxAnswer answer) {
+    if (!box_) return;
+    auto then = std::move(box_then_);
+    box_.reset();
+    box_then_ = nullptr;
+    dispatch([&] {
+        if (then) then(answer);
+    });
 }
 
 std::vector<std::string> Host::take_messages() {
@@ -156,17 +175,24 @@ bool clickable(const Control& c) {
 }  // namespace
 
 void Host::click(Control& control) {
+    if (box_) return;
     dispatch([&] {
         if (control.usable()) press(control);
     });
 }
 
 void Host::key_down(int key_code, int shift) {
+    if (box_) return;
     dispatch([&] {
         Form* form = active_form();
         if (!form) return;
         if (form->KeyPreview) form->Form_KeyDown(key_code, shift);
-        if (key_code == kKeyF1 && services_.open_help) services_.open_help("ZORUBATO2HELP.HLP");
+        if (box_) return;
+        if (key_code == kKeyF1 && !help_form_.empty() && form->name() != help_form_ &&
+            active_form() == form) {
+            show(help_form_);
+            return;
+        }
         if (active_form() != form) return;
         Control* focus = form->focused();
         if (key_code == kKeyTab) {
@@ -180,6 +206,7 @@ void Host::key_down(int key_code, int shift) {
 }
 
 void Host::mouse_down(float x, float y) {
+    if (box_) return;
     dispatch([&] {
         Form* form = active_form();
         mouse_form_ = form;
@@ -199,6 +226,7 @@ void Host::mouse_down(float x, float y) {
 }
 
 void Host::mouse_up(float x, float y) {
+    if (box_) return;
     dispatch([&] {
         Control* target = mouse_target_;
         Form* form = mouse_form_;
@@ -223,7 +251,7 @@ Timer* Host::next_timer() const {
 }
 
 std::optional<int64_t> Host::next_due_us() const {
-    if (ended_) return std::nullopt;
+    if (ended_ || box_) return std::nullopt;
     if (Timer* t = next_timer()) return t->due_us();
     return std::nullopt;
 }
@@ -233,7 +261,7 @@ bool Host::run_one_due_timer() {
 }
 
 bool Host::run_one_timer_due_by(int64_t now) {
-    if (ended_) return false;
+    if (ended_ || box_) return false;
     Timer* t = next_timer();
     if (!t || t->due_us() > now) return false;
     t->fired(now);

@@ -27,9 +27,7 @@ struct Services {
     SettingsStore* store = nullptr;
     std::function<uint64_t()> random_seed;
     std::function<DateTime()> now;
-    std::function<MessageBoxAnswer(const MessageBoxRequest&)> message_box;
-    std::function<void(const std::string&)> open_help;  // F1, on every screen
-    std::string program_folder;                         // where the media files lie
+    std::string program_folder;  // where the media files lie
     int64_t shortest_timer_period_us = 15625;
 };
 
@@ -55,7 +53,13 @@ public:
     Form& load(const std::string& name);
     void unload(Form& form);
     [[noreturn]] void end_program();
-    MessageBoxAnswer message_box(const MessageBoxRequest& request);
+    // Shows a modal message box and returns at once; the handler ends there, and then(answer)
+    // runs the rest of it when the answer comes. Until then no timer runs and the screens get
+    // no input: the backend serves the box.
+    void MsgBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
+                std::function<void(MessageBoxAnswer)> then = {});
+    // The screen F1 opens over any other (the application names it; none: F1 does nothing).
+    void set_help_form(std::string name) { help_form_ = std::move(name); }
 
     // For backends: each entry point runs one handler to its end.
     void start(const std::string& first_form);
@@ -69,6 +73,9 @@ public:
     // Runs the timer due first, if one is due by now.
     bool run_one_due_timer();
     std::optional<int64_t> next_due_us() const;
+    // The box waiting for its answer, if any; the backend answers it once.
+    const MessageBoxRequest* pending_message_box() const;
+    void answer_message_box(MessageBoxAnswer answer);
 
     bool ended() const { return ended_; }
     Form* active_form() const;
@@ -97,6 +104,9 @@ private:
     std::vector<Entry> forms_;                     // load order
     std::vector<std::unique_ptr<Form>> unloaded_;  // freed once the running handler returns
     std::vector<std::string> messages_;
+    std::optional<MessageBoxRequest> box_;
+    std::function<void(MessageBoxAnswer)> box_then_;
+    std::string help_form_;
     Control* mouse_target_ = nullptr;
     Form* mouse_form_ = nullptr;
     uint64_t show_counter_ = 0;

@@ -14,14 +14,12 @@ namespace zor::testing {
 struct HostFixture {
     ManualClock clock;
     HeadlessMediaEngine media{clock};
-    std::vector<std::string> help_requests;
     Host host{make_services()};
 
     Services make_services() {
         Services s;
         s.clock = &clock;
         s.media = &media;
-        s.open_help = [this](const std::string& file) { help_requests.push_back(file); };
         return s;
     }
 

@@ -47,7 +47,8 @@ TEST(HeadlessDriver, DumpShowsTheActiveScreenItsTimersAndControls) {
     const std::string& d = o.lines[0];
     EXPECT_TRUE(has(d, R"j("t":0,"screen":"TestForm","loaded":["TestForm"])j")) << d;
     EXPECT_TRUE(has(
-        d, R"j("form":{"Caption":"テスト画面","Left":750,"Top":855,"Width":6300,"Height":4785})j"))
+        d,
+        R"j("form":{"Caption":"テスト画面","Left":750,"Top":855,"Width":6300,"Height":4785,"focus":"Command1"})j"))
         << d;
     EXPECT_TRUE(has(d, R"j("timers":{"Timer1":{"Enabled":true,"Interval":50}})j")) << d;
     EXPECT_TRUE(has(
@@ -94,8 +95,9 @@ TEST(HeadlessDriver, KeysClicksAnswersAndCues) {
 }
 
 TEST(HeadlessDriver, TabAndSpacePressTheFocusedButton) {
-    // Focus order is stacking order: Command1, Command2, ...; Space on Command2 ends the run.
-    const Outcome o = drive("key Tab\nkey Tab\nwait 100\nkey Space\ndump\n");
+    // The screen opens with Command1 focused; focus order is stacking order, so one Tab reaches
+    // Command2, and Space on it ends the run.
+    const Outcome o = drive("key Tab\nwait 100\nkey Space\ndump\n");
     ASSERT_EQ(o.status, 0) << o.err;
     ASSERT_EQ(o.lines.size(), 1u);
     EXPECT_EQ(o.lines[0], R"j({"ended":true,"t":100})j");

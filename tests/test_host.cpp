@@ -8,6 +8,7 @@
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "platform/settings_store.h"
+#include "platform/timer.h"
 #include "tests/fixtures.h"
 
 namespace zor {
@@ -88,18 +89,93 @@ TEST_F(HostTest, EndProgramStopsAtOnce) {
 }
 
 TEST_F(HostTest, TheScreenSeesEveryKeyBeforeItsControls) {
-    host.key_down(kKeyTab, 0);  // focus to Next
+    EXPECT_EQ(host.active_form()->focused(), &control("Next"));  // focus at load
+    host.key_down(kKeyTab, 0);
+    EXPECT_EQ(host.active_form()->focused(), &control("Quit"));
+    host.key_down(kKeyTab | 0, kShiftMask);
     EXPECT_EQ(host.active_form()->focused(), &control("Next"));
     host.key_down(kKeyReturn, 0);  // presses Next
     EXPECT_EQ(events[1], "First key 9");
-    EXPECT_EQ(events[2], "First key 13");
+    EXPECT_EQ(events[3], "First key 13");
     EXPECT_EQ(host.active_form()->name(), "Second");
+    EXPECT_EQ(host.active_form()->focused(), &control("Back"));
 }
 
-TEST_F(HostTest, F1AsksForTheHelpFileAndStillReachesTheScreen) {
+TEST_F(HostTest, TabStopOffKeepsAControlOutOfTheFocusOrder) {
+    control("Next").TabStop = false;
+    host.active_form()->set_focus(nullptr);
+    host.key_down(kKeyTab, 0);
+    EXPECT_EQ(host.active_form()->focused(), &control("Quit"));
+    host.key_down(kKeyTab, 0);
+    EXPECT_EQ(host.active_form()->focused(), &control("Quit"));
+}
+
+TEST_F(HostTest, F1OpensTheHelpScreenOverAnyOtherAfterTheScreenSawTheKey) {
+    host.key_down(kKeyF1, 0);  // no help screen named: nothing
+    EXPECT_EQ(host.active_form()->name(), "First");
+    host.set_help_form("Second");
     host.key_down(kKeyF1, 0);
-    EXPECT_EQ(help_requests, std::vector<std::string>{"ZORUBATO2HELP.HLP"});
-    EXPECT_EQ(events.back(), "First key 112");
+    EXPECT_EQ(events[events.size() - 2], "First key 112");
+    EXPECT_EQ(host.active_form()->name(), "Second");
+    host.key_down(kKeyF1, 0);  // not twice
+    EXPECT_EQ(host.loaded_forms().size(), 2u);
+    host.click(control("Back"));  // closing it returns to the screen below
+    EXPECT_EQ(host.active_form()->name(), "First");
+    EXPECT_FALSE(host.ended());
+}
+
+// A box asks, the handler ends, and its continuation runs with the answer; meanwhile no timer
+// runs and no screen gets input.
+class Asker final : public Form {
+public:
+    explicit Asker(Host& h)
+        : Form(h, "Asker"),
+          Ask(*this, ControlKind::Button, "Ask"),
+          Timer1(*this, "Timer1", 50, true) {
+        Ask.Click = [this] {
+            host().MsgBox("やってもいいのですか？", MessageBoxButtons::OKCancel,
+                          MessageBoxIcon::Question, [this](MessageBoxAnswer a) {
+                              log.push_back(a == MessageBoxAnswer::OK ? "OK" : "Cancel");
+                              if (a == MessageBoxAnswer::OK)
+                                  host().MsgBox("消しました。", MessageBoxButtons::OK,
+                                                MessageBoxIcon::None);
+                          });
+            log.push_back("handler ends");
+        };
+        Timer1.on_timer = [this] { ++ticks; };
+    }
+    void Form_KeyDown(int, int) override { log.push_back("key"); }
+    Control Ask;
+    Timer Timer1;
+    std::vector<std::string> log;
+    int ticks = 0;
+};
+
+TEST(HostMessageBoxes, AnswerRunsTheRestOfTheHandler) {
+    for (const bool ok : {true, false}) {
+        testing::HostFixture f;
+        f.define<Asker>("Asker");
+        f.host.start("Asker");
+        auto& a = *static_cast<Asker*>(f.host.active_form());
+        f.host.click(a.Ask);
+        ASSERT_NE(f.host.pending_message_box(), nullptr);
+        EXPECT_EQ(f.host.pending_message_box()->title, "");  // the form has no caption
+        EXPECT_EQ(f.host.pending_message_box()->icon, MessageBoxIcon::Question);
+        f.advance_ms(500);
+        f.host.key_down(kKeyLeft, 0);
+        EXPECT_EQ(a.ticks, 0);
+        EXPECT_EQ(a.log, std::vector<std::string>{"handler ends"});
+        f.host.answer_message_box(ok ? MessageBoxAnswer::OK : MessageBoxAnswer::Cancel);
+        EXPECT_EQ(a.log.back(), ok ? "OK" : "Cancel");
+        EXPECT_EQ(f.host.pending_message_box() != nullptr, ok);
+        if (ok) {
+            EXPECT_EQ(f.host.pending_message_box()->text, "消しました。");
+            f.host.answer_message_box(MessageBoxAnswer::OK);
+        }
+        EXPECT_EQ(f.host.take_messages().size(), ok ? 2u : 1u);
+        f.advance_ms(50);
+        EXPECT_EQ(a.ticks, 2);  // one late run at once, then its period again: no burst of ten
+    }
 }
 
 TEST_F(HostTest, MouseClicksNeedPressAndReleaseOnTheSameControl) {

@@ -149,6 +149,7 @@ public:
         try {
             app_.register_forms(host_);
             host_.start(app_.first_form());
+            settle_message_boxes();
             if (host_.ended()) return finish(out);
             std::string line;
             int number = 0;
@@ -183,12 +184,6 @@ private:
             return options_.seed + static_cast<uint64_t>(clock_.now_us() / 1000);
         };
         s.now = [this] { return add_seconds(start_, clock_.now_us() / 1'000'000); };
-        s.message_box = [this](const MessageBoxRequest& r) {
-            if (answers_.empty()) throw NoAnswer{r.text};
-            const MessageBoxAnswer a = answers_.front();
-            answers_.pop_front();
-            return a;
-        };
         return s;
     }
 
@@ -197,6 +192,16 @@ private:
         j.begin_object().key("ended").value(true).key("t").value(now_ms()).end_object();
         out << j.str() << "\n" << std::flush;
         return 0;
+    }
+
+    // A box waits for its answer: the next queued one answers it, as a player would at once.
+    void settle_message_boxes() {
+        while (const MessageBoxRequest* box = host_.pending_message_box()) {
+            if (answers_.empty()) throw NoAnswer{box->text};
+            const MessageBoxAnswer a = answers_.front();
+            answers_.pop_front();
+            host_.answer_message_box(a);
+        }
     }
 
     double now_ms() const { return static_cast<double>(clock_.now_us()) / 1000.0; }
@@ -208,14 +213,9 @@ private:
             if (!next || *next > target) break;
             if (*next > clock_.now_us()) clock_.set_us(*next);
             host_.run_one_due_timer();
+            settle_message_boxes();
         }
         if (!host_.ended() && target > clock_.now_us()) clock_.set_us(target);
-    }
-
-    Form* arena() const {
-        for (Form* f : host_.loaded_forms())
-            if (f->is_arena()) return f;
-        return nullptr;
     }
 
     bool still_loaded(uint64_t serial) const {
@@ -225,11 +225,10 @@ private:
     }
 
     void ticks(long long n) {
-        Form* form = arena();
-        if (!form) return;
+        Form* form = host_.active_form();
+        const Timer* timer1 = form ? form->frame_timer() : nullptr;
+        if (!timer1) throw ScriptError{"'ticks' needs a screen with a frame timer"};
         const uint64_t serial = form->serial();
-        Timer* timer1 = form->find_timer("Timer1");
-        if (!timer1) return;
         long long seen = 0;
         uint64_t runs = timer1->runs();
         int64_t deadline = clock_.now_us() + kTicksIdleLimitUs;
@@ -241,6 +240,7 @@ private:
             }
             if (*next > clock_.now_us()) clock_.set_us(*next);
             host_.run_one_due_timer();
+            settle_message_boxes();
             if (!still_loaded(serial)) return;
             if (timer1->runs() != runs) {
                 seen += static_cast<long long>(timer1->runs() - runs);
@@ -275,12 +275,14 @@ private:
             int code, shift;
             if (!parse_key(arg, code, shift)) throw ScriptError{"unknown key: " + arg};
             host_.key_down(code, shift);
+            settle_message_boxes();
         } else if (verb == "click") {
             need_one_argument();
             Form* form = host_.active_form();
             Control* c = form ? form->find_control(arg) : nullptr;
             if (!c) throw ScriptError{"no control " + arg + " on the active screen"};
             host_.click(*c);
+            settle_message_boxes();
         } else if (verb == "answer") {
             need_one_argument();
             if (arg == "OK")
@@ -329,6 +331,11 @@ private:
             j.key("Caption").value(active->Caption);
             j.key("Left").value(active->Left).key("Top").value(active->Top);
             j.key("Width").value(active->ScaleWidth).key("Height").value(active->ScaleHeight);
+            j.key("focus");
+            if (const Control* f = active->focused())
+                j.value(f->full_name());
+            else
+                j.null();
             j.end_object();
         } else {
             j.null();

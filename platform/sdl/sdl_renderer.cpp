@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/twips.h"
+
 namespace zor {
 namespace {
 
@@ -20,12 +22,12 @@ constexpr uint64_t kSweepEveryFrames = 60;
 
 // Pixels from twips, clamped so absurd positions cannot overflow an int.
 int floor_px(double twips, int scale) {
-    const double v = std::floor(twips * scale / 15.0);
+    const double v = px_floor(twips, scale);
     return static_cast<int>(std::clamp(v, -1e8, 1e8));
 }
 
 int ceil_px(double twips, int scale) {
-    const double v = std::ceil(twips * scale / 15.0);
+    const double v = px_ceil(twips, scale);
     return static_cast<int>(std::clamp(v, 0.0, 1e6));
 }
 
@@ -496,11 +498,12 @@ SDL_Rect FormRenderer::draw_text(const Font& font, int scale, const std::string&
 void FormRenderer::draw_lines(const Form& form, int scale, int x, int y) {
     // Bresenham on the pixels of scale 1, each pixel a scale x scale square: the drawing looks
     // the same at every scale.
-    const double limit_w = form.ScaleWidth / 15.0 + 2, limit_h = form.ScaleHeight / 15.0 + 2;
+    const double limit_w = px_exact(form.ScaleWidth) + 2, limit_h = px_exact(form.ScaleHeight) + 2;
     static std::vector<SDL_Rect> cells;  // kept, so that a frame allocates nothing
     cells.clear();
     for (const DrawnLine& line : form.drawing()) {
-        double x1 = line.x1 / 15.0, y1 = line.y1 / 15.0, x2 = line.x2 / 15.0, y2 = line.y2 / 15.0;
+        double x1 = px_exact(line.x1), y1 = px_exact(line.y1), x2 = px_exact(line.x2),
+               y2 = px_exact(line.y2);
         // Liang-Barsky against the client area (plus a margin), so a far-off end costs nothing.
         double t0 = 0, t1 = 1;
         const double dx = x2 - x1, dy = y2 - y1;

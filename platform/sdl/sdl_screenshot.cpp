@@ -9,6 +9,7 @@
 #include "platform/form.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "platform/twips.h"
 
 namespace zor {
 namespace {
@@ -30,8 +31,8 @@ bool save_form_png(const Form& form, const std::string& path, int scale, std::st
         error = "scale must be 1 to 16";
         return false;
     }
-    const double w = std::ceil(static_cast<double>(form.ScaleWidth) * scale / 15.0);
-    const double h = std::ceil(static_cast<double>(form.ScaleHeight) * scale / 15.0);
+    const double w = px_ceil(form.ScaleWidth, scale);
+    const double h = px_ceil(form.ScaleHeight, scale);
     if (!(w >= 1 && h >= 1 && w <= 16384 && h <= 16384)) {
         error = "the form has no drawable client area";
         return false;

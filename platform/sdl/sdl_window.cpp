@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "platform/application.h"
 #include "platform/clock.h"
@@ -19,6 +20,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/settings_store.h"
+#include "platform/twips.h"
 #include "platform/window_layout.h"
 
 namespace zor {
@@ -27,7 +29,7 @@ namespace {
 constexpr int kMaxAutoScale = 4;
 
 int client_px(float twips) {
-    return static_cast<int>(std::ceil(twips / 15.0f));
+    return static_cast<int>(px_ceil(twips, 1));
 }
 
 class Desktop {
@@ -79,7 +81,6 @@ public:
                 std::chrono::system_clock::now().time_since_epoch().count());
         };
         s.now = [] { return local_now(); };
-        s.message_box = [this](const MessageBoxRequest& r) { return modal(r); };
         host_ = std::make_unique<Host>(s);
         app_.register_forms(*host_);
         host_->start(app_.first_form());
@@ -87,6 +88,7 @@ public:
 
         while (!host_->ended()) {
             sync_window();
+            sync_message_box();
             present_if_needed();
             if (options_.quit_after_frames && frames_ >= options_.quit_after_frames) break;
             wait_and_handle_events();
@@ -123,8 +125,8 @@ private:
         if (!fullscreen_ && (form->Left != applied_left_ || form->Top != applied_top_)) {
             applied_left_ = form->Left;
             applied_top_ = form->Top;
-            SDL_SetWindowPosition(window_, static_cast<int>(form->Left / 15),
-                                  static_cast<int>(form->Top / 15));
+            SDL_SetWindowPosition(window_, static_cast<int>(px_exact(form->Left)),
+                                  static_cast<int>(px_exact(form->Top)));
         }
         const uint64_t icon_id = form->icon ? form->icon->id : 0;
         if (icon_id != applied_icon_) {
@@ -176,7 +178,81 @@ private:
         if (!dirty_ && host_->generation() == drawn_generation_) return;
         drawn_generation_ = host_->generation();
         dirty_ = false;
-        draw(nullptr);
+        draw(box_ ? &*box_ : nullptr);
+    }
+
+    // The host's waiting box gets its view once; the view lives until the box is answered.
+    void sync_message_box() {
+        const MessageBoxRequest* request = host_->pending_message_box();
+        if (!request) {
+            box_.reset();
+            return;
+        }
+        if (box_) return;
+        box_ = layout_message_box(*request, *fonts_, applied_w_, applied_h_);
+        dirty_ = true;
+    }
+
+    void answer_box(int button) {
+        const bool two = box_->button_count == 2;
+        box_.reset();
+        dirty_ = true;
+        host_->answer_message_box(two && button == 1 ? MessageBoxAnswer::Cancel
+                                                     : MessageBoxAnswer::OK);
+    }
+
+    int box_button_at(int px, int py) const {
+        int scale, ox, oy;
+        placement(scale, ox, oy);
+        const SDL_Point p{(px - ox) / scale, (py - oy) / scale};
+        for (int i = 0; i < box_->button_count; ++i)
+            if (SDL_PointInRect(&p, &box_->buttons[i])) return i;
+        return -1;
+    }
+
+    // While a box waits, the keyboard and the mouse answer it and reach no screen.
+    void handle_box_input(const SDL_Event& e) {
+        MessageBoxView& view = *box_;
+        switch (e.type) {
+            case SDL_KEYDOWN:
+                if (window_key(e.key)) break;
+                switch (e.key.keysym.sym) {
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                    case SDLK_SPACE:
+                        answer_box(view.focused);
+                        break;
+                    case SDLK_ESCAPE:
+                        answer_box(view.button_count == 2 ? 1 : 0);
+                        break;
+                    case SDLK_TAB:
+                    case SDLK_LEFT:
+                    case SDLK_RIGHT:
+                        view.focused = (view.focused + 1) % view.button_count;
+                        dirty_ = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    view.pressed = box_button_at(e.button.x, e.button.y);
+                    if (view.pressed >= 0) view.focused = view.pressed;
+                    dirty_ = true;
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && view.pressed >= 0) {
+                    const int was = view.pressed;
+                    view.pressed = -1;
+                    dirty_ = true;
+                    if (box_button_at(e.button.x, e.button.y) == was) answer_box(was);
+                }
+                break;
+            default:
+                break;
+        }
     }
 
     void draw(const MessageBoxView* box) {
@@ -216,8 +292,8 @@ private:
     void to_twips(int px, int py, float& x, float& y) const {
         int scale, ox, oy;
         placement(scale, ox, oy);
-        x = static_cast<float>(px - ox) * 15.0f / scale;
-        y = static_cast<float>(py - oy) * 15.0f / scale;
+        x = twips_from_px(px - ox, scale);
+        y = twips_from_px(py - oy, scale);
     }
 
     void handle(const SDL_Event& e) {
@@ -233,31 +309,39 @@ private:
                 if (e.window.event == SDL_WINDOWEVENT_MOVED && !fullscreen_) {
                     // A move by hand is the form's new place, as the logic reads it.
                     if (Form* form = host_->active_form()) {
-                        form->Left = applied_left_ = static_cast<float>(e.window.data1) * 15;
-                        form->Top = applied_top_ = static_cast<float>(e.window.data2) * 15;
+                        form->Left = applied_left_ = twips_from_px(e.window.data1);
+                        form->Top = applied_top_ = twips_from_px(e.window.data2);
                     }
                 }
                 break;
-            case SDL_KEYDOWN: {
-                if (window_key(e.key)) break;
-                const int vk = virtual_key_from_sdl(e.key.keysym.sym);
-                if (vk) host_->key_down(vk, shift_state_from_sdl(e.key.keysym.mod));
-                break;
-            }
+            case SDL_KEYDOWN:
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.button != SDL_BUTTON_LEFT) break;
-                float x, y;
-                to_twips(e.button.x, e.button.y, x, y);
-                if (e.type == SDL_MOUSEBUTTONDOWN)
-                    host_->mouse_down(x, y);
-                else
-                    host_->mouse_up(x, y);
+            case SDL_MOUSEBUTTONUP:
+                sync_message_box();  // a box opened by an event earlier in this batch
+                if (box_) {
+                    handle_box_input(e);
+                    break;
+                }
+                if (e.type == SDL_KEYDOWN) {
+                    key_event(e.key);
+                } else if (e.button.button == SDL_BUTTON_LEFT) {
+                    float x, y;
+                    to_twips(e.button.x, e.button.y, x, y);
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        host_->mouse_down(x, y);
+                    else
+                        host_->mouse_up(x, y);
+                }
                 break;
-            }
             default:
                 break;
         }
+    }
+
+    void key_event(const SDL_KeyboardEvent& k) {
+        if (window_key(k)) return;
+        const int vk = virtual_key_from_sdl(k.keysym.sym);
+        if (vk) host_->key_down(vk, shift_state_from_sdl(k.keysym.mod));
     }
 
     // Sleeps until the next timer falls due or an event arrives, never spinning.
@@ -272,76 +356,6 @@ private:
         if (!got) return;
         handle(e);
         while (!host_->ended() && SDL_PollEvent(&e)) handle(e);
-    }
-
-    // A message box runs its own loop inside the asking handler; other timers wait for it.
-    MessageBoxAnswer modal(const MessageBoxRequest& request) {
-        sync_window();
-        MessageBoxView view = layout_message_box(request, *fonts_, applied_w_, applied_h_);
-        const MessageBoxAnswer escape_answer =
-            view.button_count == 2 ? MessageBoxAnswer::Cancel : MessageBoxAnswer::OK;
-        auto answer_of = [&](int button) {
-            return button == 1 ? MessageBoxAnswer::Cancel : MessageBoxAnswer::OK;
-        };
-        auto hit = [&](int px, int py) {
-            int scale, ox, oy;
-            placement(scale, ox, oy);
-            const SDL_Point p{(px - ox) / scale, (py - oy) / scale};
-            for (int i = 0; i < view.button_count; ++i)
-                if (SDL_PointInRect(&p, &view.buttons[i])) return i;
-            return -1;
-        };
-        for (;;) {
-            draw(&view);
-            SDL_Event e;
-            if (!SDL_WaitEvent(&e)) continue;
-            do {
-                switch (e.type) {
-                    case SDL_QUIT:
-                        host_->close_request();
-                        throw ProgramEnded{};
-                    case SDL_WINDOWEVENT:
-                        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                            host_->close_request();
-                            throw ProgramEnded{};
-                        }
-                        break;
-                    case SDL_KEYDOWN:
-                        if (window_key(e.key)) break;
-                        switch (e.key.keysym.sym) {
-                            case SDLK_RETURN:
-                            case SDLK_KP_ENTER:
-                            case SDLK_SPACE:
-                                return answer_of(view.focused);
-                            case SDLK_ESCAPE:
-                                return escape_answer;
-                            case SDLK_TAB:
-                            case SDLK_LEFT:
-                            case SDLK_RIGHT:
-                                view.focused = (view.focused + 1) % view.button_count;
-                                break;
-                            default:
-                                break;
-                        }
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.button == SDL_BUTTON_LEFT) {
-                            view.pressed = hit(e.button.x, e.button.y);
-                            if (view.pressed >= 0) view.focused = view.pressed;
-                        }
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.button == SDL_BUTTON_LEFT && view.pressed >= 0) {
-                            const int was = view.pressed;
-                            view.pressed = -1;
-                            if (hit(e.button.x, e.button.y) == was) return answer_of(was);
-                        }
-                        break;
-                    default:
-                        break;
-                }
-            } while (SDL_PollEvent(&e));
-        }
     }
 
     Application& app_;
@@ -367,6 +381,7 @@ private:
     bool visible_ = false;
     bool dirty_ = true;
     uint64_t drawn_generation_ = ~0ull;
+    std::optional<MessageBoxView> box_;
     int frames_ = 0;
 };
 

@@ -1,0 +1,32 @@
+// The game: its shared variables, its sprite bank and arena records, and its screens.
+#pragma once
+
+#include <memory>
+
+#include "app/module1.h"
+#include "media/sprite_bank.h"
+#include "platform/application.h"
+
+namespace zor {
+
+struct ArenaRecords;
+
+class ZorApplication final : public Application {
+public:
+    ZorApplication();
+    ~ZorApplication() override;
+
+    void register_forms(Host& host) override;
+    std::string first_form() const override { return "Form1"; }
+    void dump_state(JsonWriter& json) const override;
+
+    Module1& shared() { return shared_; }
+    ArenaRecords& arenas() { return *arenas_; }
+
+private:
+    Module1 shared_;
+    SpriteBank bank_;
+    std::unique_ptr<ArenaRecords> arenas_;  // live for the whole run, across matches
+};
+
+}  // namespace zor
