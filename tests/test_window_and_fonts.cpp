@@ -58,5 +58,23 @@ TEST(FontFiles, LayoutFontsMapToTheIpaFonts) {
     EXPECT_FALSE(font_file_for("No Such Family 12345", false).empty());
 }
 
+// The IPA packages' own paths are used as they stand, so fontconfig need not start.
+TEST(FontFiles, IpaFamiliesAreFoundWhereTheirPackagesPutThem) {
+    const struct {
+        const char* family;
+        const char* file;
+    } cases[] = {
+        {"IPAGothic", "ipag.ttf"},
+        {"IPAPGothic", "ipagp.ttf"},
+        {"IPAMincho", "ipam.ttf"},
+        {"No Such Family 12345", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string file = usual_font_file(c.family);
+        EXPECT_EQ(std::filesystem::path(file).filename().string(), c.file) << c.family;
+    }
+    EXPECT_EQ(font_file_for("ＭＳ Ｐゴシック", false), usual_font_file("IPAPGothic"));
+}
+
 }  // namespace
 }  // namespace zor

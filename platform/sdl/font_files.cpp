@@ -1,6 +1,9 @@
 #include "platform/sdl/font_files.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace zor {
 namespace {
@@ -17,6 +20,24 @@ const Substitute kSubstitutes[] = {
     {"ＭＳ Ｐゴシック", "IPAPGothic", false},
     {"ＤＨＰ平成明朝体W7", "IPAMincho", true},
     {"ＤＦ特太ゴシック体", "IPAGothic", true},
+};
+
+// Where the IPA packages put the files (Debian and Ubuntu, Fedora, Arch). Starting fontconfig
+// costs about 10 ms and a megabyte, so it is asked only when these are not there.
+struct UsualPlace {
+    const char* family;
+    const char* paths[3];
+};
+const UsualPlace kUsualPlaces[] = {
+    {"IPAGothic",
+     {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "/usr/share/fonts/ipa-gothic/ipag.ttf",
+      "/usr/share/fonts/OTF/ipag.ttf"}},
+    {"IPAPGothic",
+     {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
+      "/usr/share/fonts/ipa-pgothic/ipagp.ttf", "/usr/share/fonts/OTF/ipagp.ttf"}},
+    {"IPAMincho",
+     {"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "/usr/share/fonts/ipa-mincho/ipam.ttf",
+      "/usr/share/fonts/OTF/ipam.ttf"}},
 };
 
 const Substitute* substitute_for(const std::string& name) {
@@ -77,14 +98,29 @@ std::string any_japanese_font() {
 
 }  // namespace
 
+std::string usual_font_file(const std::string& family) {
+    for (const UsualPlace& place : kUsualPlaces) {
+        if (family != place.family) continue;
+        for (const char* path : place.paths)
+            if (access(path, R_OK) == 0) return path;
+    }
+    return "";
+}
+
 bool substitute_is_bold(const std::string& layout_name) {
     const Substitute* s = substitute_for(layout_name);
     return s && s->bold;
 }
 
 std::string font_file_for(const std::string& layout_name, bool bold) {
-    FcInit();
     const Substitute* s = substitute_for(layout_name);
+    // A fontconfig set up by hand is the user's word on which fonts exist.
+    const bool configured = std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH");
+    if (s && !configured) {
+        const std::string usual = usual_font_file(s->family);
+        if (!usual.empty()) return usual;
+    }
+    FcInit();
     std::string file = match_family(s ? s->family : layout_name, bold || (s && s->bold));
     return file.empty() ? any_japanese_font() : file;
 }

@@ -14,9 +14,32 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, face] : faces_)
+        if (face.font) TTF_CloseFont(face.font);
     TTF_Quit();
+}
+
+namespace {
+
+// SDL_ttf 2.0.18 learnt to resize an open face; before that each size is a face of its own.
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+constexpr bool kResizableFaces = true;
+#else
+constexpr bool kResizableFaces = false;
+#endif
+
+}  // namespace
+
+TTF_Font* SizedFont::use() const {
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+    if (face_->pixels != pixels_ && TTF_SetFontSize(face_->font, pixels_) == 0)
+        face_->pixels = pixels_;
+#endif
+    if (face_->style != style_) {
+        TTF_SetFontStyle(face_->font, style_);
+        face_->style = style_;
+    }
+    return face_->font;
 }
 
 std::string FontLibrary::file_for(const std::string& family, bool bold) {
@@ -28,7 +51,7 @@ std::string FontLibrary::file_for(const std::string& family, bool bold) {
     return file;
 }
 
-TTF_Font* FontLibrary::get(const Font& font, int scale) {
+const SizedFont* FontLibrary::get(const Font& font, int scale) {
     // Points at 96 dots per inch, then the window's scale: text is sharp at every scale.
     const int pixels = std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0 * scale)));
     const bool bold = font.bold || substitute_is_bold(font.name);
@@ -37,12 +60,30 @@ TTF_Font* FontLibrary::get(const Font& font, int scale) {
     // Every frame asks again: answer from the request alone, copying no names.
     const auto asked = requests_.find(std::make_tuple(std::string_view(font.name), pixels, style));
     if (asked != requests_.end()) return asked->second;
-    TTF_Font* found = open(font.name, bold, pixels, style);
+    const SizedFont* found = open(font.name, bold, pixels, style);
     requests_.emplace(std::make_tuple(font.name, pixels, style), found);
     return found;
 }
 
-TTF_Font* FontLibrary::open(const std::string& name, bool bold, int pixels, int style) {
+FontFace* FontLibrary::face_for(const std::string& file, int pixels) {
+    const auto key = std::make_pair(file, kResizableFaces ? 0 : pixels);
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second.font ? &it->second : nullptr;
+    FontFace face;
+    face.font = TTF_OpenFont(file.c_str(), pixels);
+    if (face.font) {
+        face.pixels = pixels;
+        face.style = TTF_GetFontStyle(face.font);
+    } else if (!reported_missing_) {
+        std::cerr << "zorubaton: cannot open font " << file << ": " << TTF_GetError() << "\n";
+        reported_missing_ = true;
+    }
+    // A failure is remembered too, so it costs nothing next frame.
+    it = faces_.emplace(key, face).first;
+    return it->second.font ? &it->second : nullptr;
+}
+
+const SizedFont* FontLibrary::open(const std::string& name, bool bold, int pixels, int style) {
     const std::string file = file_for(name, bold);
     if (file.empty()) {
         if (!reported_missing_)
@@ -51,17 +92,15 @@ TTF_Font* FontLibrary::open(const std::string& name, bool bold, int pixels, int 
         return nullptr;
     }
     const auto key = std::make_tuple(file, pixels, style);
-    const auto it = open_.find(key);
-    if (it != open_.end()) return it->second;
-    TTF_Font* opened = TTF_OpenFont(file.c_str(), pixels);
-    if (opened) {
-        TTF_SetFontStyle(opened, style);
-    } else if (!reported_missing_) {
-        std::cerr << "zorubaton: cannot open font " << file << ": " << TTF_GetError() << "\n";
-        reported_missing_ = true;
-    }
-    open_[key] = opened;  // a failure is remembered too, so it costs nothing next frame
-    return opened;
+    const auto it = sized_.find(key);
+    if (it != sized_.end()) return &it->second;
+    FontFace* face = face_for(file, pixels);
+    if (!face) return nullptr;
+    SizedFont& sized = sized_[key];
+    sized.face_ = face;
+    sized.pixels_ = pixels;
+    sized.style_ = style;
+    return &sized;
 }
 
 }  // namespace zor

@@ -12,6 +12,26 @@
 
 namespace zor {
 
+// A font file opened once: FreeType holds one copy of its tables, whatever sizes are used.
+struct FontFace {
+    TTF_Font* font = nullptr;
+    int pixels = 0;  // the size and style the face is set to now
+    int style = 0;
+};
+
+// One size and style of a shared face.
+class SizedFont {
+public:
+    // The face set to this size and style; stays so until another size of the file is used.
+    TTF_Font* use() const;
+
+private:
+    friend class FontLibrary;
+    FontFace* face_ = nullptr;
+    int pixels_ = 0;
+    int style_ = 0;
+};
+
 class FontLibrary {
 public:
     FontLibrary();
@@ -19,19 +39,23 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The font at `points` for a picture drawn at `scale` pixels per 15 twips; never null
-    // unless no usable font exists at all (reported once).
-    TTF_Font* get(const Font& font, int scale);
+    // The font at `points` for a picture drawn at `scale` pixels per 15 twips; the same pointer
+    // for the same file, size and style for the library's life. Null when no usable font
+    // exists at all (reported once).
+    const SizedFont* get(const Font& font, int scale);
     // The file the layout's family name resolves to ("" when none).
     std::string file_for(const std::string& family, bool bold);
 
 private:
-    TTF_Font* open(const std::string& name, bool bold, int pixels, int style);
+    const SizedFont* open(const std::string& name, bool bold, int pixels, int style);
+    FontFace* face_for(const std::string& file, int pixels);
 
     // By (layout name, pixel size, style): what a frame asks for.
-    std::map<std::tuple<std::string, int, int>, TTF_Font*, std::less<>> requests_;
-    // By (file, pixel size, style): each font opened once.
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> open_;
+    std::map<std::tuple<std::string, int, int>, const SizedFont*, std::less<>> requests_;
+    // By (file, pixel size, style).
+    std::map<std::tuple<std::string, int, int>, SizedFont> sized_;
+    // By file (and size, where SDL_ttf cannot resize a face).
+    std::map<std::pair<std::string, int>, FontFace> faces_;
     std::map<std::pair<std::string, bool>, std::string> files_;
     bool reported_missing_ = false;
 };

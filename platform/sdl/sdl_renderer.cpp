@@ -67,6 +67,15 @@ void set_colour(SDL_Renderer* r, Color c) {
                            static_cast<Uint8>(blue_of(c)), 255);
 }
 
+// SDL_RenderFillRects copies its list as float rectangles, on the stack only below 128 bytes
+// (SDL_small_alloc), so longer lists go in batches of 7 and a frame allocates nothing.
+void fill_rects(SDL_Renderer* r, const std::vector<SDL_Rect>& rects) {
+    constexpr size_t kOnStack = 7;
+    for (size_t at = 0; at < rects.size(); at += kOnStack)
+        SDL_RenderFillRects(r, rects.data() + at,
+                            static_cast<int>(std::min(kOnStack, rects.size() - at)));
+}
+
 void fill(SDL_Renderer* r, const SDL_Rect& rect, Color c) {
     if (empty(rect)) return;
     set_colour(r, c);
@@ -99,7 +108,7 @@ void dotted(SDL_Renderer* r, const SDL_Rect& rect, int u, Color c) {
         dots.push_back({rect.x + rect.w - u, y, u, u});
     }
     set_colour(r, c);
-    SDL_RenderFillRects(r, dots.data(), static_cast<int>(dots.size()));
+    fill_rects(r, dots);
 }
 
 // Small pixel art for the widgets: each 'X' a u x u square.
@@ -111,7 +120,7 @@ void draw_bitmap(SDL_Renderer* r, const char* const* rows, int count, int x, int
         for (int col = 0; rows[row][col]; ++col)
             if (rows[row][col] == 'X') cells.push_back({x + col * u, y + row * u, u, u});
     set_colour(r, colour);
-    SDL_RenderFillRects(r, cells.data(), static_cast<int>(cells.size()));
+    fill_rects(r, cells);
 }
 
 // Rings of the radio circle: the outer and inner ring take the 3D colours by the side of the
@@ -188,8 +197,9 @@ std::vector<std::string> layout_lines(TTF_Font* font, const std::string& text, i
 }
 
 // The size of text at scale 1, for laying out message boxes.
-SDL_Point measure(TTF_Font* font, const std::string& text, int width) {
-    if (!font) return {0, 0};
+SDL_Point measure(const SizedFont* sized, const std::string& text, int width) {
+    if (!sized) return {0, 0};
+    TTF_Font* font = sized->use();
     const std::vector<std::string> lines = layout_lines(font, text, width);
     int w = 0;
     for (const std::string& line : lines) {
@@ -375,16 +385,18 @@ void FormRenderer::draw_picture(const Picture& picture, const SDL_Rect& dst) {
     if (SDL_Texture* t = texture_for(picture)) SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
 
-const FormRenderer::TextBlock* FormRenderer::text_block(TTF_Font* font, const std::string& text,
-                                                        Color color, Color background,
-                                                        int wrap_width, Alignment alignment) {
-    if (!font || text.empty()) return nullptr;
-    auto it = texts_.find(TextProbe{font, text, color, background, wrap_width, alignment});
+const FormRenderer::TextBlock* FormRenderer::text_block(const SizedFont* sized,
+                                                        const std::string& text, Color color,
+                                                        Color background, int wrap_width,
+                                                        Alignment alignment) {
+    if (!sized || text.empty()) return nullptr;
+    auto it = texts_.find(TextProbe{sized, text, color, background, wrap_width, alignment});
     if (it != texts_.end()) {
         it->second.last_used = frame_;
         return it->second.texture ? &it->second : nullptr;
     }
-    TextKey key{font, text, color, background, wrap_width, alignment};
+    TextKey key{sized, text, color, background, wrap_width, alignment};
+    TTF_Font* font = sized->use();
     TextBlock block;
     block.last_used = frame_;
     const std::vector<std::string> lines = layout_lines(font, text, wrap_width);
@@ -463,7 +475,7 @@ SDL_Rect FormRenderer::draw_text(const Font& font, int scale, const std::string&
                                  const SDL_Rect& bounds) {
     const SDL_Rect nothing{area.x, area.y, 0, 0};
     if (text.empty()) return nothing;
-    TTF_Font* f = fonts_.get(font, scale);
+    const SizedFont* f = fonts_.get(font, scale);
     const int wrap_width = look.wrap ? std::max(1, area.w) : 0;
     // The two copies of greyed text overlap, so they are blended.
     const Color background = look.greyed ? -1 : look.background;
@@ -545,7 +557,7 @@ void FormRenderer::draw_lines(const Form& form, int scale, int x, int y) {
             }
         }
         set_colour(renderer_, line.color);
-        SDL_RenderFillRects(renderer_, cells.data(), static_cast<int>(cells.size()));
+        fill_rects(renderer_, cells);
     }
 }
 
@@ -604,7 +616,7 @@ void FormRenderer::draw_choice(const Control& c, const SDL_Rect& rect, const SDL
         const Color colours[5] = {kShadow, kWhite, kBlack, kLight, field};
         for (int i = 0; i < 5; ++i) {
             set_colour(renderer_, colours[i]);
-            SDL_RenderFillRects(renderer_, cells[i].data(), static_cast<int>(cells[i].size()));
+            fill_rects(renderer_, cells[i]);
         }
         if (c.Value == 1) {
             draw_bitmap(renderer_, kRadioDot, 5, bx + 4 * u, by + 3 * u, u,

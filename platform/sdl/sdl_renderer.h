@@ -56,9 +56,9 @@ private:
         bool centre_vertically = false;
         bool greyed = false;  // the disabled look
     };
-    using TextKey = std::tuple<TTF_Font*, std::string, Color, Color, int, Alignment>;
+    using TextKey = std::tuple<const SizedFont*, std::string, Color, Color, int, Alignment>;
     // The same key over the caller's text, so a frame's lookups copy no strings.
-    using TextProbe = std::tuple<TTF_Font*, std::string_view, Color, Color, int, Alignment>;
+    using TextProbe = std::tuple<const SizedFont*, std::string_view, Color, Color, int, Alignment>;
 
     SDL_Texture* texture_for(const Picture& picture);
     // The picture drawn into dst: pixel for pixel from a texture scaled once where the
@@ -66,7 +66,7 @@ private:
     void draw_picture(const Picture& picture, const SDL_Rect& dst);
     // Lines broken at line feeds and wrapped to wrap_width (0: no wrapping), aligned among
     // themselves; null when there is nothing to draw.
-    const TextBlock* text_block(TTF_Font* font, const std::string& text, Color color,
+    const TextBlock* text_block(const SizedFont* font, const std::string& text, Color color,
                                 Color background, int wrap_width, Alignment alignment);
     // Text placed in `area`, drawn only inside `bounds`; returns where it landed (empty when
     // nothing was drawn).
