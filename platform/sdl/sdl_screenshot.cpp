@@ -1,12 +1,11 @@
 #include "platform/sdl/sdl_screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/form.h"
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/twips.h"
@@ -51,8 +50,7 @@ bool save_form_png(const Form& form, const std::string& path, int scale, std::st
             SDL_RenderFlush(renderer);
         }
         SDL_DestroyRenderer(renderer);
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) error = sdl_error(("cannot write " + path).c_str());
+        ok = write_png_argb(path, surface->w, surface->h, surface->pixels, surface->pitch, error);
     } else {
         error = sdl_error("cannot start the software renderer");
     }
@@ -62,26 +60,7 @@ bool save_form_png(const Form& form, const std::string& path, int scale, std::st
 
 bool load_png_argb(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb,
                    std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        error = sdl_error(("cannot read " + path).c_str());
-        return false;
-    }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) {
-        error = sdl_error("cannot convert the picture");
-        return false;
-    }
-    w = s->w;
-    h = s->h;
-    argb.assign(static_cast<size_t>(w) * h, 0);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(argb.data() + static_cast<size_t>(y) * w,
-                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                    static_cast<size_t>(w) * 4);
-    SDL_FreeSurface(s);
-    return true;
+    return read_png_argb(path, w, h, argb, error);
 }
 
 }  // namespace zor
