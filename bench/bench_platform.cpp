@@ -2,33 +2,56 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
-#include <new>
 
 #include "app/test_form.h"
+#include "platform/appearance_hash.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_media.h"
 #include "platform/host.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/timer.h"
 
-// Counts the program's allocations, so a benchmark can show that a frame makes none.
+// Counts every heap allocation of the process at malloc's level, so that C code (SDL, FreeType)
+// is counted as well as C++ new.
 static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t size) {
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+
+void* malloc(size_t size) {
     ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-// GCC pairs the inlined new with free() and warns, though both sides are these two.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
+void* calloc(size_t count, size_t size) {
+    ++g_allocations;
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+void* realloc(void* p, size_t size) {
+    ++g_allocations;
+    return __libc_realloc(p, size);
 }
-#pragma GCC diagnostic pop
+void* memalign(size_t alignment, size_t size) {
+    ++g_allocations;
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+    ++g_allocations;
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    ++g_allocations;
+    *out = __libc_memalign(alignment, size);
+    return *out ? 0 : ENOMEM;
+}
+void free(void* p) {
+    __libc_free(p);
+}
+}
 
 namespace zor {
 namespace {
@@ -66,6 +89,16 @@ void DrawTestFormAtScale2(benchmark::State& state) {
         static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DrawTestFormAtScale2)->Unit(benchmark::kMicrosecond);
+
+// What the window pays after each handler to learn whether anything visible changed.
+void AppearanceHashOfTestForm(benchmark::State& state) {
+    Bed bed;
+    const Form& form = *bed.host.active_form();
+    const long before = g_allocations;
+    for (auto _ : state) benchmark::DoNotOptimize(appearance_hash(form));
+    state.counters["allocations"] = static_cast<double>(g_allocations - before);
+}
+BENCHMARK(AppearanceHashOfTestForm)->Unit(benchmark::kNanosecond);
 
 void HostPassWithNothingDue(benchmark::State& state) {
     Bed bed;

@@ -18,7 +18,7 @@ TEST(WindowRun, StartsPresentsFramesAndEndsQuietly) {
     fs::create_directories(dir);
     const std::string command =
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + dir.string() + " " +
-        ZOR_GAME_EXE + " --scale 2 --quit-after-frames 3 2> " + (dir / "err.txt").string();
+        ZOR_GAME_EXE + " --scale 2 --quit-after-frames 1 2> " + (dir / "err.txt").string();
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::ifstream err(dir / "err.txt");

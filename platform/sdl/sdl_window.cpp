@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "platform/appearance_hash.h"
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/date_time.h"
@@ -28,6 +30,29 @@ namespace {
 
 constexpr int kMaxAutoScale = 4;
 
+// A video driver named in the environment is a choice made on purpose (tests, benchmarks).
+bool driver_chosen() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && *driver;
+}
+
+bool shows_on_a_screen(const char* driver) {
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+// Where X11 and Wayland are the only ways to a screen, their variables tell whether one is
+// there before SDL tries (and prints its own complaints).
+bool display_expected() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    if (driver_chosen()) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+#else
+    return true;
+#endif
+}
+
 int client_px(float twips) {
     return static_cast<int>(px_ceil(twips, 1));
 }
@@ -38,21 +63,35 @@ public:
         : app_(app), options_(options), store_(default_store_folder()) {}
 
     ~Desktop() {
-        host_.reset();
-        renderer_view_.reset();
-        fonts_.reset();
-        if (icon_) SDL_FreeSurface(icon_);
+        // The window goes first, so the user sees the program end at once; closing the audio
+        // device (waiting for its thread, freeing the synth) follows unseen.
+        renderer_view_.reset();  // its textures die with the renderer
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        host_.reset();
+        fonts_.reset();
+        if (icon_) SDL_FreeSurface(icon_);
         media_.reset();
         SDL_Quit();
     }
 
     int run() {
+        if (!display_expected()) {
+            std::cerr << "zorubaton: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                         "start it from a desktop session, or use --headless\n";
+            return 1;
+        }
         // The software renderer needs no GPU stack; that keeps start-up quick and memory low.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::cerr << "zorubaton: cannot start the display: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        if (!driver_chosen() && !shows_on_a_screen(SDL_GetCurrentVideoDriver())) {
+            // SDL falls back to a driver that shows nothing; running unseen helps nobody.
+            std::cerr << "zorubaton: no display could be opened (SDL fell back to its "
+                      << SDL_GetCurrentVideoDriver() << " driver)\n";
             return 1;
         }
         SDL_StopTextInput();
@@ -174,9 +213,13 @@ private:
         oy = p.y;
     }
 
+    // A handler that changed nothing visible (most timer runs) costs no frame: the window
+    // sleeps until the picture would differ.
     void present_if_needed() {
-        if (!dirty_ && host_->generation() == drawn_generation_) return;
-        drawn_generation_ = host_->generation();
+        const Form* form = host_->active_form();
+        const uint64_t look = form ? appearance_hash(*form) : 0;
+        if (!dirty_ && look == drawn_look_) return;
+        drawn_look_ = look;
         dirty_ = false;
         draw(box_ ? &*box_ : nullptr);
     }
@@ -258,16 +301,29 @@ private:
     void draw(const MessageBoxView* box) {
         int scale, ox, oy;
         placement(scale, ox, oy);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (Form* form = host_->active_form()) renderer_view_->draw_form(*form, scale, ox, oy);
+        Form* form = host_->active_form();
+        // The form covers the whole window unless it is letterboxed or the window came out
+        // larger than asked: only then is the window cleared first.
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        if (!form || ox > 0 || oy > 0 || ow > px_ceil(form->ScaleWidth, scale) ||
+            oh > px_ceil(form->ScaleHeight, scale)) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        if (form) renderer_view_->draw_form(*form, scale, ox, oy);
         if (box) renderer_view_->draw_message_box(*box, scale, ox, oy);
         SDL_RenderPresent(renderer_);
         if (++frames_ == 1 && options_.quit_after_frames) {
             const auto ms = std::chrono::duration<double, std::milli>(
                                 std::chrono::steady_clock::now() - options_.started)
                                 .count();
-            std::cerr << "zorubaton: first frame presented " << ms << " ms after start\n";
+            // The monotonic reading lets a launcher measure from exec, not only from main().
+            const auto at = std::chrono::duration<double, std::milli>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+            std::cerr << "zorubaton: first frame presented " << ms << " ms after start, monotonic "
+                      << std::fixed << at << " ms\n";
         }
     }
 
@@ -380,7 +436,7 @@ private:
     bool fullscreen_ = false;
     bool visible_ = false;
     bool dirty_ = true;
-    uint64_t drawn_generation_ = ~0ull;
+    uint64_t drawn_look_ = 0;
     std::optional<MessageBoxView> box_;
     int frames_ = 0;
 };

@@ -1,0 +1,16 @@
+// A fingerprint of everything the renderer draws of a form, so a window redraws only when the
+// picture would change. Control fields are plain data that the logic writes directly, so the
+// fingerprint is taken from the fields themselves rather than from marks a writer could forget.
+#pragma once
+
+#include <cstdint>
+
+namespace zor {
+
+class Form;
+
+// Changes whenever a drawn property of the form, of one of its controls or of its drawing
+// surface changes (up to 64-bit hash collisions); fields that are never drawn do not enter.
+uint64_t appearance_hash(const Form& form);
+
+}  // namespace zor
