@@ -1,25 +1,31 @@
 # One-line set-up: `make play` runs the game, `make test` runs every test.
 PRESET ?= default
 JOBS ?= $(shell nproc)
+BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: play test build deps bench clean
+.PHONY: play test build configure deps bench clean
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
-	cmake --preset $(PRESET) >/dev/null
-	cmake --build --preset $(PRESET) -j $(JOBS)
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
 
-play: build
-	./$(if $(filter default,$(PRESET)),build,build-$(PRESET))/zorubaton
+# Playing needs the game and its media only; the tests and benchmarks wait for `make test`.
+play: configure
+	@echo "Building the game in $(BUILD_DIR)/ ..."
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target zorubaton
+	./$(BUILD_DIR)/zorubaton
+
+build: configure
+	@echo "Building the game, the tests and the benchmarks in $(BUILD_DIR)/ ..."
+	@cmake --build --preset $(PRESET) -j $(JOBS)
 
 test: build
 	ctest --preset $(PRESET)
 
 bench: build
-	./build/zor_bench
-	bench/startup.sh
+	bench/run
 
 clean:
 	rm -rf build build-ci build-asan

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -60,6 +64,40 @@ bool has_midi_extension(const std::string& path) {
     return ext == "mid" || ext == "midi" || ext == "rmi";
 }
 
+// Without a sound card ALSA prints eight lines of its own before SDL gives up; the one line
+// this program prints says it all. Its messages stay off only while the device opens.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+#if defined(__linux__)
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        if (driver && *driver && std::strcmp(driver, "alsa") != 0) return;
+        // Only an ALSA already in the process (SDL links it) is worth quietening.
+        library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+        if (!library_) return;
+        set_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (set_) set_(&ignore);
+#endif
+    }
+    ~QuietAlsa() {
+#if defined(__linux__)
+        if (set_) set_(nullptr);  // ALSA's own printer again
+        if (library_) dlclose(library_);
+#endif
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+#if defined(__linux__)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void ignore(const char*, int, const char*, int, const char*, ...) {}
+    void* library_ = nullptr;
+    SetHandler set_ = nullptr;
+#endif
+};
+
 struct Sound {
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
@@ -74,6 +112,7 @@ public:
             report_ = [](const std::string& message) {
                 std::cerr << "zorubaton: " << message << "\n";
             };
+        QuietAlsa quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             report("no audio device (" + std::string(SDL_GetError()) + "); playing silently");
             return;
