@@ -1,34 +1,13 @@
 // What a frame and an idle pass of the loop cost.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "app/test_form.h"
+#include "bench/allocation_counter.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_media.h"
 #include "platform/host.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/timer.h"
-
-// Counts the program's allocations, so a benchmark can show that a frame makes none.
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC pairs the inlined new with free() and warns, though both sides are these two.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace zor {
 namespace {
@@ -60,10 +39,10 @@ void DrawTestFormAtScale2(benchmark::State& state) {
         return;
     }
     canvas.draw(form, 2);  // warm the texture and text caches, as the first frame does
-    const long before = g_allocations;
+    const long before = allocations_so_far();
     for (auto _ : state) canvas.draw(form, 2);
     state.counters["allocations_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(allocations_so_far() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DrawTestFormAtScale2)->Unit(benchmark::kMicrosecond);
 
