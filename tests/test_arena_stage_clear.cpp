@@ -81,7 +81,8 @@ TEST(StageClear, TheFanRisesFromTheFloorAndBrightensOutwards) {
     const auto& lines = t.drawing();
     ASSERT_EQ(lines.size() % 2, 0u);
     const int pairs = static_cast<int>(lines.size() / 2);
-    EXPECT_TRUE(pairs == 200 || pairs == 201) << pairs;
+    // With W = 7290 the single-precision counter steps just past 0 after 200 pairs.
+    EXPECT_EQ(pairs, 200);
     const float w = t.Width();
     EXPECT_EQ(lines[0].x1, w / 2);
     EXPECT_EQ(lines[0].y1, 4800);
@@ -89,8 +90,7 @@ TEST(StageClear, TheFanRisesFromTheFloorAndBrightensOutwards) {
     EXPECT_EQ(lines[0].y2, 4400);
     EXPECT_EQ(lines[1].x2, w / 2 - 700);
     EXPECT_EQ(lines[0].color, RGB(51, 0, 0));
-    EXPECT_EQ(lines.back().color, RGB(50 + pairs, 0, 0));
-    EXPECT_LE(50 + pairs, 251);
+    EXPECT_EQ(lines.back().color, RGB(250, 0, 0));
     EXPECT_GE(lines[lines.size() - 2].x1, 0);
     EXPECT_LT(lines[lines.size() - 2].x1, 18.225f);  // the last pair starts at the edges
 }
