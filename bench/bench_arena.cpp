@@ -35,7 +35,7 @@ struct Match {
         s.media = &media;
         s.random_seed = [] { return uint64_t{7}; };
         s.now = [] { return DateTime{}; };
-        s.program_folder = data_folder();
+        s.program_folder = data_folder("music1.mid");
         return s;
     }
     explicit Match(const char* screen) {
