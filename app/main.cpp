@@ -77,9 +77,10 @@ int main(int argc, char** argv) {
     }
 
     zor::art();  // decode every picture before the first frame
+    const std::string program_folder = zor::data_folder("music1.mid");
     zor::TestApplication app;
     if (headless) {
-        h.program_folder = zor::data_folder();
+        h.program_folder = program_folder;
         h.screenshot = [](const zor::Form& form, const std::string& path, std::string& error) {
             return zor::save_form_png(form, path, 1, error);
         };
@@ -92,5 +93,6 @@ int main(int argc, char** argv) {
         return zor::run_headless(app, h, in, std::cout, std::cerr);
     }
     w.started = started;
+    w.program_folder = program_folder;
     return zor::run_window(app, w);
 }

@@ -1,14 +1,61 @@
 #include "arena/register_arenas.h"
 
+#include "arena/arena_screen.h"
 #include "arena/arena_state.h"
+#include "platform/host.h"
 #include "platform/json_writer.h"
 
 namespace zor {
+namespace {
 
-void register_arenas(Host&, Module1&, SpriteBank&, ArenaRecords&) {}
+template <class Array>
+void write_array(JsonWriter& json, const char* name, const Array& values) {
+    json.key(name).begin_array();
+    for (const auto& v : values) json.value(v);
+    json.end_array();
+}
 
-void dump_arenas(const ArenaRecords&, JsonWriter& json) {
-    json.key("arenas").begin_object().end_object();
+void write_record(JsonWriter& json, const char* screen, const ArenaState& s) {
+    json.key(screen).begin_object();
+    write_array(json, "walkerDir", s.walkerDir);
+    write_array(json, "walkerStep", s.walkerStep);
+    write_array(json, "ballVx", s.ballVx);
+    write_array(json, "ballVy", s.ballVy);
+    json.key("speed").value(s.speed);
+    json.key("lv").value(s.lv);
+    json.key("clearStep").value(s.clearStep);
+    write_array(json, "command", s.command);
+    json.key("chainPlayer").value(s.chainPlayer);
+    write_array(json, "chainLabelVx", s.chainLabelVx);
+    write_array(json, "chain", s.chain);
+    json.key("chainLabelSpeed").value(s.chainLabelSpeed);
+    json.key("targetWalker").value(s.targetWalker);
+    json.key("pilotPlayer").value(s.pilotPlayer);
+    write_array(json, "bar", s.bar);
+    json.key("bannerVy").value(s.bannerVy);
+    json.key("bannerTicks").value(s.bannerTicks);
+    json.key("ballsLeft").value(s.ballsLeft);
+    json.end_object();
+}
+
+}  // namespace
+
+void register_arenas(Host& host, Module1& shared, SpriteBank& bank, ArenaRecords& records) {
+    host.register_form("Form4", [&](Host& h) {
+        return std::make_unique<ArenaScreen>(h, versus_traits(), shared, bank, records.Form4,
+                                             records.random);
+    });
+    host.register_form("Form6", [&](Host& h) {
+        return std::make_unique<ArenaScreen>(h, score_trial_traits(), shared, bank, records.Form6,
+                                             records.random);
+    });
+}
+
+void dump_arenas(const ArenaRecords& records, JsonWriter& json) {
+    json.key("arenas").begin_object();
+    write_record(json, "Form4", records.Form4);
+    write_record(json, "Form6", records.Form6);
+    json.end_object();
 }
 
 }  // namespace zor

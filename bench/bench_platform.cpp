@@ -1,57 +1,14 @@
 // What a frame and an idle pass of the loop cost.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
-
 #include "app/test_form.h"
+#include "bench/allocation_counter.h"
 #include "platform/appearance_hash.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_media.h"
 #include "platform/host.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/timer.h"
-
-// Counts every heap allocation of the process at malloc's level, so that C code (SDL, FreeType)
-// is counted as well as C++ new.
-static std::atomic<long> g_allocations{0};
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-
-void* malloc(size_t size) {
-    ++g_allocations;
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-    ++g_allocations;
-    return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-    ++g_allocations;
-    return __libc_realloc(p, size);
-}
-void* memalign(size_t alignment, size_t size) {
-    ++g_allocations;
-    return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-    ++g_allocations;
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-    ++g_allocations;
-    *out = __libc_memalign(alignment, size);
-    return *out ? 0 : ENOMEM;
-}
-void free(void* p) {
-    __libc_free(p);
-}
-}
 
 namespace zor {
 namespace {
@@ -83,10 +40,10 @@ void DrawTestFormAtScale2(benchmark::State& state) {
         return;
     }
     canvas.draw(form, 2);  // warm the texture and text caches, as the first frame does
-    const long before = g_allocations;
+    const long before = allocations_so_far();
     for (auto _ : state) canvas.draw(form, 2);
     state.counters["allocations_per_frame"] = benchmark::Counter(
-        static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(allocations_so_far() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DrawTestFormAtScale2)->Unit(benchmark::kMicrosecond);
 
@@ -94,9 +51,9 @@ BENCHMARK(DrawTestFormAtScale2)->Unit(benchmark::kMicrosecond);
 void AppearanceHashOfTestForm(benchmark::State& state) {
     Bed bed;
     const Form& form = *bed.host.active_form();
-    const long before = g_allocations;
+    const long before = allocations_so_far();
     for (auto _ : state) benchmark::DoNotOptimize(appearance_hash(form));
-    state.counters["allocations"] = static_cast<double>(g_allocations - before);
+    state.counters["allocations"] = static_cast<double>(allocations_so_far() - before);
 }
 BENCHMARK(AppearanceHashOfTestForm)->Unit(benchmark::kNanosecond);
 

@@ -53,6 +53,12 @@ Form* Host::find_loaded(const std::string& name) const {
     return nullptr;
 }
 
+bool Host::is_loaded(uint64_t serial) const {
+    for (const Entry& e : forms_)
+        if (e.form->serial() == serial) return true;
+    return false;
+}
+
 Form& Host::load(const std::string& name) {
     if (Form* f = find_loaded(name)) return *f;
     const auto it = factories_.find(name);

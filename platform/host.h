@@ -81,6 +81,7 @@ public:
     Form* active_form() const;
     std::vector<Form*> loaded_forms() const;
     Form* find_loaded(const std::string& name) const;
+    bool is_loaded(uint64_t serial) const;
     // Bumped whenever a handler ran; a renderer redraws when it changes.
     uint64_t generation() const { return generation_; }
     // Texts of the message boxes shown, oldest first, until taken.

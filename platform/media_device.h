@@ -41,7 +41,8 @@ public:
 
     const std::string& name() const { return name_; }
     const std::string& FileName() const { return file_name_; }
-    void set_FileName(std::string path) { file_name_ = std::move(path); }
+    // Assigned in place: a name set on every cue keeps its buffer.
+    void set_FileName(const std::string& path) { file_name_ = path; }
     // "Open", "Close", "Prev", "Play", "Stop"; any other command does nothing.
     void set_Command(const std::string& command);
     int Mode() const;

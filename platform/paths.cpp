@@ -43,10 +43,10 @@ bool file_exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string data_folder() {
+std::string data_folder(const std::string& probe_file) {
     const std::string exe = executable_folder();
-    if (file_exists(join_path(exe, "music1.mid"))) return exe;
-    if (file_exists(join_path(ZOR_INSTALL_DATADIR, "music1.mid"))) return ZOR_INSTALL_DATADIR;
+    if (file_exists(join_path(exe, probe_file))) return exe;
+    if (file_exists(join_path(ZOR_INSTALL_DATADIR, probe_file))) return ZOR_INSTALL_DATADIR;
     return exe;
 }
 

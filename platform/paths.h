@@ -8,9 +8,9 @@ namespace zor {
 // The folder that holds the running executable, without a trailing separator.
 std::string executable_folder();
 
-// The folder that holds the media files: the executable's folder when they lie there (a build
-// tree), else the installed data folder.
-std::string data_folder();
+// The folder that holds the program's data files: the executable's folder when the probe file
+// lies there (a build tree), else the installed data folder.
+std::string data_folder(const std::string& probe_file);
 
 // folder + separator + name.
 std::string join_path(const std::string& folder, const std::string& name);

@@ -14,12 +14,17 @@ namespace zor::testing {
 struct HostFixture {
     ManualClock clock;
     HeadlessMediaEngine media{clock};
+    uint64_t seed = 12345;  // what each arena load seeds its random source with
+    DateTime now{2026, 12, 20, 9, 5, 7};
     Host host{make_services()};
 
     Services make_services() {
         Services s;
         s.clock = &clock;
         s.media = &media;
+        s.random_seed = [this] { return seed; };
+        s.now = [this] { return now; };
+        s.program_folder = ZOR_MEDIA_DIR;
         return s;
     }
 

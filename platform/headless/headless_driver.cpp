@@ -218,12 +218,6 @@ private:
         if (!host_.ended() && target > clock_.now_us()) clock_.set_us(target);
     }
 
-    bool still_loaded(uint64_t serial) const {
-        for (Form* f : host_.loaded_forms())
-            if (f->serial() == serial) return true;
-        return false;
-    }
-
     void ticks(long long n) {
         Form* form = host_.active_form();
         const Timer* timer1 = form ? form->frame_timer() : nullptr;
@@ -241,7 +235,7 @@ private:
             if (*next > clock_.now_us()) clock_.set_us(*next);
             host_.run_one_due_timer();
             settle_message_boxes();
-            if (!still_loaded(serial)) return;
+            if (!host_.is_loaded(serial)) return;
             if (timer1->runs() != runs) {
                 seen += static_cast<long long>(timer1->runs() - runs);
                 runs = timer1->runs();

@@ -19,26 +19,27 @@ public:
         : engine_(engine), device_(std::move(device)) {}
 
     void open(const std::string& path) override {
-        engine_.record_command(device_, "Open " + path);
+        if (engine_.recording_commands()) engine_.record_command(device_, "Open " + path);
         path_ = path;
-        open_ = file_exists(path);
-        length_us_ = open_ ? media_length_us(path) : std::nullopt;
+        const std::optional<int64_t>& known = engine_.length_of(path);
+        open_ = known.has_value();
+        length_us_ = open_ && *known >= 0 ? known : std::nullopt;
         position_us_ = 0;
         playing_ = false;
     }
     void close() override {
-        engine_.record_command(device_, "Close");
+        if (engine_.recording_commands()) engine_.record_command(device_, "Close");
         open_ = false;
         playing_ = false;
     }
     // As the sound backend does: back to the start, silent until the next Play.
     void rewind() override {
-        engine_.record_command(device_, "Prev");
+        if (engine_.recording_commands()) engine_.record_command(device_, "Prev");
         playing_ = false;
         position_us_ = 0;
     }
     void play() override {
-        engine_.record_command(device_, "Play");
+        if (engine_.recording_commands()) engine_.record_command(device_, "Play");
         engine_.record_cue(device_, path_);
         if (!open_ || is_playing()) return;
         settle();
@@ -46,7 +47,7 @@ public:
         started_us_ = engine_.clock().now_us() - position_us_;
     }
     void stop() override {
-        engine_.record_command(device_, "Stop");
+        if (engine_.recording_commands()) engine_.record_command(device_, "Stop");
         settle();
         if (playing_) position_us_ = engine_.clock().now_us() - started_us_;
         playing_ = false;
@@ -92,8 +93,17 @@ void HeadlessMediaEngine::record_command(const std::string& device, const std::s
     commands_.push_back(device + " " + command);
 }
 
+const std::optional<int64_t>& HeadlessMediaEngine::length_of(const std::string& path) {
+    if (const auto it = lengths_.find(path); it != lengths_.end()) return it->second;
+    std::optional<int64_t> length;
+    if (file_exists(path)) length = media_length_us(path).value_or(-1);  // -1: plays on
+    return lengths_.emplace(path, length).first->second;
+}
+
 void HeadlessMediaEngine::record_cue(const std::string& device, const std::string& path) {
-    cues_.push_back({device, base_name(path)});
+    cues_.emplace_back();
+    cues_.back().device = device;
+    cues_.back().file = base_name(path);
 }
 
 std::vector<Cue> HeadlessMediaEngine::take_cues() {

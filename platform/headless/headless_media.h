@@ -1,7 +1,9 @@
 // Media that plays in virtual time: every command is recorded, nothing sounds.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,15 @@ public:
     std::unique_ptr<MediaChannel> open_channel(const std::string& device_name) override;
 
     std::vector<Cue> take_cues();
+    // Forgets the cues so far, keeping the buffer (for runs that never look at them).
+    void clear_cues() { cues_.clear(); }
     const std::vector<std::string>& commands() const { return commands_; }
+    // The command log is for tests; long runs can switch it off.
+    void set_recording_commands(bool on) { recording_commands_ = on; }
+    bool recording_commands() const { return recording_commands_; }
+    void preload(const std::string& path) override { (void)length_of(path); }
+    // The file's playing time, read once per file and run: a cue costs no file access.
+    const std::optional<int64_t>& length_of(const std::string& path);
 
     // Channel side.
     void record_command(const std::string& device, const std::string& command);
@@ -32,6 +42,8 @@ private:
     const Clock& clock_;
     std::vector<Cue> cues_;
     std::vector<std::string> commands_;  // "MMControl1 Open /path/music1.mid", for tests
+    bool recording_commands_ = true;
+    std::map<std::string, std::optional<int64_t>, std::less<>> lengths_;  // none: not a file
 };
 
 }  // namespace zor

@@ -114,7 +114,7 @@ public:
         s.clock = &clock_;
         s.media = media_.get();
         s.store = &store_;
-        s.program_folder = data_folder();
+        s.program_folder = options_.program_folder;
         s.random_seed = [] {
             return static_cast<uint64_t>(
                 std::chrono::system_clock::now().time_since_epoch().count());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 namespace zor {
 
@@ -10,6 +11,7 @@ class Application;
 struct WindowOptions {
     int scale = 0;  // 0: the largest that fits the desktop, at most 4
     bool fullscreen = false;
+    std::string program_folder;  // where the media files lie
     int quit_after_frames = 0;  // end after presenting that many frames (benchmarks)
     // With quit_after_frames: when main() began, to report the time to the first frame.
     std::chrono::steady_clock::time_point started{};
