@@ -65,7 +65,10 @@ int main(int argc, char** argv) {
         } else if (a == "--quit-after-frames") {  // for the start-up benchmark
             if (!read_uint(next, 1000000, n) || n == 0) return usage("--quit-after-frames wants N");
             w.quit_after_frames = static_cast<int>(n);
+            w.report_first_frame = true;
             ++i;
+        } else if (a == "--report-first-frame") {  // for the idle benchmark
+            w.report_first_frame = true;
         } else if (a == "--help" || a == "-h") {
             usage("runs the game");
             return 0;

@@ -73,7 +73,9 @@ BENCHMARK_CAPTURE(FrameTick, ScoreTrial, "Form6")->Unit(benchmark::kNanosecond);
 
 // playing: a tick between frames, so new captions (scores, chains) enter the text cache now
 // and then; still: the same scene again, which must cost no allocation at all.
-void DrawArena(benchmark::State& state, const char* screen, bool playing) {
+// changes_only: as the window draws, only the parts that changed since the frame before.
+void DrawArena(benchmark::State& state, const char* screen, bool playing,
+               bool changes_only = false) {
     const int scale = static_cast<int>(state.range(0));
     Match m(screen);
     for (int i = 0; i < 300; ++i) m.tick();
@@ -91,13 +93,24 @@ void DrawArena(benchmark::State& state, const char* screen, bool playing) {
     const long before = allocations_so_far();
     for (auto _ : state) {
         if (playing) m.tick();
-        canvas.draw(*m.arena, scale);
+        if (changes_only)
+            canvas.draw_changes(*m.arena, scale);
+        else
+            canvas.draw(*m.arena, scale);
     }
     state.counters["allocations_per_frame"] = benchmark::Counter(
         static_cast<double>(allocations_so_far() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(DrawArena, Versus, "Form4", true)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DrawArena, ScoreTrial, "Form6", true)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DrawArena, VersusChangedParts, "Form4", true, true)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DrawArena, ScoreTrialChangedParts, "Form6", true, true)
     ->Arg(2)
     ->Arg(4)
     ->Unit(benchmark::kMicrosecond);

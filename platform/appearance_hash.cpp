@@ -48,6 +48,21 @@ private:
     uint64_t h_ = 0;
 };
 
+void add_own(Hasher& h, const Form& form) {
+    h.add(form.ScaleWidth);
+    h.add(form.ScaleHeight);
+    h.add(form.BackColor);
+    h.add(static_cast<uint64_t>(form.drawing().size()));
+    for (const DrawnLine& line : form.drawing()) {
+        h.add(line.x1);
+        h.add(line.y1);
+        h.add(line.x2);
+        h.add(line.y2);
+        h.add(line.color);
+    }
+    h.add(static_cast<uint64_t>(form.controls().size()));
+}
+
 void add_control(Hasher& h, const Control& c) {
     h.add(static_cast<int>(c.kind));
     h.add(c.Left);
@@ -82,20 +97,22 @@ void add_control(Hasher& h, const Control& c) {
 
 uint64_t appearance_hash(const Form& form) {
     Hasher h;
-    h.add(form.ScaleWidth);
-    h.add(form.ScaleHeight);
-    h.add(form.BackColor);
+    add_own(h, form);
     h.add(static_cast<const void*>(form.focused()));
-    h.add(static_cast<uint64_t>(form.drawing().size()));
-    for (const DrawnLine& line : form.drawing()) {
-        h.add(line.x1);
-        h.add(line.y1);
-        h.add(line.x2);
-        h.add(line.y2);
-        h.add(line.color);
-    }
-    h.add(static_cast<uint64_t>(form.controls().size()));
     for (const Control* c : form.controls()) add_control(h, *c);
+    return h.value();
+}
+
+uint64_t own_appearance_hash(const Form& form) {
+    Hasher h;
+    add_own(h, form);
+    return h.value();
+}
+
+uint64_t appearance_hash(const Control& control) {
+    Hasher h;
+    add_control(h, control);
+    h.add(control.owner.focused() == &control);
     return h.value();
 }
 

@@ -8,9 +8,14 @@
 namespace zor {
 
 class Form;
+struct Control;
 
 // Changes whenever a drawn property of the form, of one of its controls or of its drawing
 // surface changes (up to 64-bit hash collisions); fields that are never drawn do not enter.
 uint64_t appearance_hash(const Form& form);
+// The form's own part: client size, background, drawing surface, how many controls.
+uint64_t own_appearance_hash(const Form& form);
+// One control's own fields (its place relative to its box) and whether it has the focus.
+uint64_t appearance_hash(const Control& control);
 
 }  // namespace zor

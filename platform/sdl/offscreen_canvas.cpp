@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
+#include "platform/sdl/damage_tracker.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -12,6 +15,7 @@ struct OffscreenCanvas::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<FormRenderer> view;
+    DamageTracker damage;
 };
 
 OffscreenCanvas::OffscreenCanvas(int width_px, int height_px) : impl_(std::make_unique<Impl>()) {
@@ -37,8 +41,26 @@ bool OffscreenCanvas::ok() const {
 
 void OffscreenCanvas::draw(const Form& form, int scale) {
     if (!ok()) return;
-    impl_->view->draw_form(form, scale, 0, 0);
+    draw_form_changes(impl_->renderer, *impl_->view, impl_->damage, form, scale, 0, 0, true);
     SDL_RenderPresent(impl_->renderer);
+}
+
+void OffscreenCanvas::draw_changes(const Form& form, int scale) {
+    if (!ok()) return;
+    draw_form_changes(impl_->renderer, *impl_->view, impl_->damage, form, scale, 0, 0, false);
+    SDL_RenderPresent(impl_->renderer);
+}
+
+std::vector<uint32_t> OffscreenCanvas::pixels() const {
+    std::vector<uint32_t> out;
+    const SDL_Surface* s = impl_->surface;
+    if (!s) return out;
+    out.resize(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.data() + static_cast<size_t>(y) * s->w,
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    return out;
 }
 
 }  // namespace zor

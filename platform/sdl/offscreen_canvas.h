@@ -1,7 +1,9 @@
 // A form drawn into memory through the software renderer, for benchmarks and tools.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zor {
 
@@ -16,6 +18,10 @@ public:
 
     bool ok() const;
     void draw(const Form& form, int scale);
+    // Redraws only what changed since the last draw, as the window does.
+    void draw_changes(const Form& form, int scale);
+    // The picture as 0xAARRGGBB words, row by row.
+    std::vector<uint32_t> pixels() const;
 
 private:
     struct Impl;

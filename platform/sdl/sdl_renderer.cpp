@@ -705,12 +705,25 @@ void FormRenderer::draw_control(const Control& c, const SDL_Rect& rect, const SD
     }
 }
 
+SDL_Rect drawn_area(const Form& form, const Control& c, int scale, int x, int y) {
+    scale = std::max(1, scale);
+    const SDL_Rect nothing{x, y, 0, 0};
+    if (!shown(c)) return nothing;
+    const SDL_Rect client{x, y, ceil_px(form.ScaleWidth, scale), ceil_px(form.ScaleHeight, scale)};
+    SDL_Rect clip = intersect(client, control_rect(c, scale, x, y));
+    for (const Control* p = c.parent; p && !empty(clip); p = p->parent)
+        clip = intersect(clip, control_rect(*p, scale, x, y));
+    return empty(clip) ? nothing : clip;
+}
+
 void FormRenderer::draw_form(const Form& form, int scale, int x, int y) {
     ++frame_;
     scaled_this_frame_ = 0;
     scale = std::max(1, scale);
     ClipGuard guard(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // The caller's clip may be one changed part of the window: every control is laid out as on
+    // a whole frame and only drawn within it, so the pixels come out the same.
     const SDL_Rect client =
         guard.within({x, y, ceil_px(form.ScaleWidth, scale), ceil_px(form.ScaleHeight, scale)});
     if (!empty(client)) {
@@ -718,14 +731,11 @@ void FormRenderer::draw_form(const Form& form, int scale, int x, int y) {
         fill(renderer_, client, form.BackColor);
         draw_lines(form, scale, x, y);
         for (const Control* c : form.controls()) {
-            if (!shown(*c)) continue;
-            const SDL_Rect rect = control_rect(*c, scale, x, y);
-            SDL_Rect clip = intersect(client, rect);
-            for (const Control* p = c->parent; p && !empty(clip); p = p->parent)
-                clip = intersect(clip, control_rect(*p, scale, x, y));
+            const SDL_Rect own = drawn_area(form, *c, scale, x, y);
+            const SDL_Rect clip = intersect(client, own);
             if (empty(clip)) continue;
             SDL_RenderSetClipRect(renderer_, &clip);
-            draw_control(*c, rect, clip, scale, form.focused() == c);
+            draw_control(*c, control_rect(*c, scale, x, y), own, scale, form.focused() == c);
         }
     }
     evict_unused();

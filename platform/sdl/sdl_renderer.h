@@ -29,6 +29,10 @@ struct MessageBoxView {
 MessageBoxView layout_message_box(const MessageBoxRequest& request, FontLibrary& fonts,
                                   int client_width_px, int client_height_px);
 
+// Where a control shows in the client area drawn at (x, y): its rectangle cut to the client
+// area and to the boxes it sits in; empty when it or a box is hidden. It draws nowhere else.
+SDL_Rect drawn_area(const Form& form, const Control& c, int scale, int x, int y);
+
 class FormRenderer {
 public:
     FormRenderer(SDL_Renderer* renderer, FontLibrary& fonts);

@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/paths.h"
+#include "platform/sdl/damage_tracker.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -220,8 +221,8 @@ private:
         const uint64_t look = form ? appearance_hash(*form) : 0;
         if (!dirty_ && look == drawn_look_) return;
         drawn_look_ = look;
+        draw(box_ ? &*box_ : nullptr, dirty_);
         dirty_ = false;
-        draw(box_ ? &*box_ : nullptr);
     }
 
     // The host's waiting box gets its view once; the view lives until the box is answered.
@@ -298,23 +299,31 @@ private:
         }
     }
 
-    void draw(const MessageBoxView* box) {
+    void draw(const MessageBoxView* box, bool whole) {
         int scale, ox, oy;
         placement(scale, ox, oy);
         Form* form = host_->active_form();
-        // The form covers the whole window unless it is letterboxed or the window came out
-        // larger than asked: only then is the window cleared first.
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        if (!form || ox > 0 || oy > 0 || ow > px_ceil(form->ScaleWidth, scale) ||
-            oh > px_ceil(form->ScaleHeight, scale)) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
+        // With a box drawn over the form the frame is drawn whole; else only what changed.
+        whole = whole || box || !form;
+        if (whole) {
+            // The form covers the whole window unless it is letterboxed or the window came
+            // out larger than asked: only then is the window cleared first.
+            int ow = 0, oh = 0;
+            SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+            if (!form || ox > 0 || oy > 0 || ow > px_ceil(form->ScaleWidth, scale) ||
+                oh > px_ceil(form->ScaleHeight, scale)) {
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderClear(renderer_);
+            }
         }
-        if (form) renderer_view_->draw_form(*form, scale, ox, oy);
-        if (box) renderer_view_->draw_message_box(*box, scale, ox, oy);
+        if (form)
+            draw_form_changes(renderer_, *renderer_view_, damage_, *form, scale, ox, oy, whole);
+        if (box) {
+            renderer_view_->draw_message_box(*box, scale, ox, oy);
+            damage_.forget();  // the box covers part of the form until the next whole frame
+        }
         SDL_RenderPresent(renderer_);
-        if (++frames_ == 1 && options_.quit_after_frames) {
+        if (++frames_ == 1 && options_.report_first_frame) {
             const auto ms = std::chrono::duration<double, std::milli>(
                                 std::chrono::steady_clock::now() - options_.started)
                                 .count();
@@ -437,6 +446,7 @@ private:
     bool visible_ = false;
     bool dirty_ = true;
     uint64_t drawn_look_ = 0;
+    DamageTracker damage_;
     std::optional<MessageBoxView> box_;
     int frames_ = 0;
 };

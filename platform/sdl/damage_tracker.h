@@ -1,0 +1,47 @@
+// Which parts of a kept picture a new frame must redraw: the old and the new place of every
+// control whose look changed. A match moves a few sprites a frame; redrawing only those is
+// what keeps a large window cheap with the software renderer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace zor {
+
+class Form;
+class FormRenderer;
+
+class DamageTracker {
+public:
+    // The parts of the client area (at `scale`, drawn at x, y) that differ from the frame drawn
+    // last, merged into a few rectangles; false when the whole of it must be redrawn (another
+    // form, scale or place, the form's own look changed, or it is time for a whole frame).
+    // Either way the form as it stands
+    // now becomes the frame drawn last.
+    bool changes(const Form& form, int scale, int x, int y, std::vector<SDL_Rect>& out);
+    // The picture was lost or redrawn whole: the next frame compares with the form as it is.
+    void forget() { form_ = nullptr; }
+
+private:
+    struct Drawn {
+        uint64_t look;
+        SDL_Rect area;
+    };
+    void remember(const Form& form, int scale, int x, int y);
+
+    const Form* form_ = nullptr;
+    uint64_t serial_ = 0;
+    uint64_t own_look_ = 0;
+    int scale_ = 0, x_ = 0, y_ = 0;
+    int since_whole_ = 0;
+    std::vector<Drawn> controls_;
+};
+
+// Draws into a target that still holds the previous frame: only the changed parts, or all of
+// it when `whole` or when the tracker says so. Returns whether the whole was drawn.
+bool draw_form_changes(SDL_Renderer* renderer, FormRenderer& view, DamageTracker& damage,
+                       const Form& form, int scale, int x, int y, bool whole);
+
+}  // namespace zor

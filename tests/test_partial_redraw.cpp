@@ -1,0 +1,92 @@
+// A frame that redraws only what changed must leave the same pixels as a frame drawn whole.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/test_form.h"
+#include "fixtures.h"
+#include "platform/sdl/offscreen_canvas.h"
+#include "platform/twips.h"
+#include "tests/arena_fixture.h"
+
+namespace zor {
+namespace {
+
+OffscreenCanvas canvas_for(const Form& form, int scale) {
+    return OffscreenCanvas(static_cast<int>(px_ceil(form.ScaleWidth, scale)),
+                           static_cast<int>(px_ceil(form.ScaleHeight, scale)));
+}
+
+// How many pixels differ between the changed-parts canvas and a fresh whole drawing.
+long differences(const OffscreenCanvas& partial, const Form& form, int scale) {
+    OffscreenCanvas whole = canvas_for(form, scale);
+    whole.draw(form, scale);
+    const std::vector<uint32_t> a = partial.pixels(), b = whole.pixels();
+    if (a.size() != b.size()) return -1;
+    long n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+TEST(PartialRedraw, EachKindOfChangeMatchesAWholeFrame) {
+    using Change = std::function<void(TestForm&)>;
+    const struct {
+        Change before;  // the state of the first, whole frame
+        Change change;
+    } cases[] = {
+        {{}, [](TestForm& f) { f.Image1.Left += 2000; }},  // a sprite moves far
+        {{}, [](TestForm& f) { f.Image1.Left += 300; }},   // a sprite moves a little
+        {{}, [](TestForm& f) { f.Label1.Visible = false; }},
+        {{}, [](TestForm& f) { f.Frame1.Left += 300; }},      // a box moves with its label
+        {{}, [](TestForm& f) { f.Frame1.Visible = false; }},  // a box hides its label
+        {{}, [](TestForm& f) { f.Label2.Caption = "2ＰＬＡＹＥＲ"; }},  // text inside a box
+        {{}, [](TestForm& f) { f.Option1[0].Value = 1, f.Option1[1].Value = 0; }},
+        {{}, [](TestForm& f) { f.move_focus(false); }},  // the focus ring moves
+        {{}, [](TestForm& f) { f.Command2.pressed = true; }},
+        {{}, [](TestForm& f) { f.Shape1.Top -= 2000; }},         // over other controls
+        {{}, [](TestForm& f) { f.BackColor = RGB(0, 0, 64); }},  // the whole form
+        {{}, [](TestForm& f) { f.Line(0, 0, 6000, 4000, RGB(255, 0, 0)); }},
+        // A sprite passing over part of a focused check box: its focus ring is still placed
+        // by the whole control.
+        {[](TestForm& f) { f.set_focus(&f.Check1); },
+         [](TestForm& f) { f.Image1.Left = 2400, f.Image1.Top = f.Check1.Top - 800; }},
+    };
+    for (int scale : {1, 3}) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            testing::HostFixture fx;
+            TestApplication app;
+            app.register_forms(fx.host);
+            fx.host.start(app.first_form());
+            auto& form = static_cast<TestForm&>(*fx.host.active_form());
+            if (cases[i].before) cases[i].before(form);
+            OffscreenCanvas canvas = canvas_for(form, scale);
+            ASSERT_TRUE(canvas.ok());
+            canvas.draw(form, scale);
+            cases[i].change(form);
+            canvas.draw_changes(form, scale);
+            EXPECT_EQ(differences(canvas, form, scale), 0) << "change " << i << " scale " << scale;
+        }
+    }
+}
+
+// A match changes many things a frame, in many places: frame after frame the picture kept
+// and patched stays the picture drawn whole.
+TEST(PartialRedraw, ArenaMatchFrameAfterFrameMatchesWholeFrames) {
+    testing::ArenaFixture f;
+    f.shared.WatchMode = 1;
+    ArenaScreen& v = f.versus();
+    const int scale = 2;
+    OffscreenCanvas canvas = canvas_for(v, scale);
+    canvas.draw(v, scale);
+    for (int i = 0; i < 600; ++i) {
+        v.state().bar[0] = v.state().bar[1] / 2;
+        f.advance_ms(15.625);
+        canvas.draw_changes(v, scale);
+        if (i % 100 == 99) {
+            EXPECT_EQ(differences(canvas, v, scale), 0) << "tick " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zor
