@@ -591,6 +591,23 @@ TEST_F(SdlAudio, TuneRestartsAsItsLastNoteEnds) {
     EXPECT_TRUE(reports_.empty());
 }
 
+TEST_F(SdlAudio, PausedTimeDoesNotCountTowardsTheTune) {
+    write_legato(file("tune.mid"), {0x48, 0x4c, 0x4f}, 240);  // 0.75 s
+    use_disk();
+    auto tune = engine().open_channel("MMControl1");
+    cue(*tune, file("tune.mid"));
+    if (reported("soundfont")) GTEST_SKIP() << "no General MIDI soundfont installed";
+    pause_ms(300);
+    tune->stop();
+    pause_ms(1000);
+    tune->play();
+    // About 0.45 s of the tune is left, whatever the wall clock says.
+    pause_ms(200);
+    EXPECT_EQ(tune->mode(), kModePlaying);
+    EXPECT_TRUE(ends_within(*tune, 600));
+    EXPECT_TRUE(reports_.empty());
+}
+
 // Two whole loops of the game's tune, mixed about ten times faster than it plays: the disk
 // driver waits 2 ms for each 23 ms buffer, and the tick runs ten times as often to match.
 TEST_F(SdlAudio, GameTuneLoopsWithoutAGap) {
