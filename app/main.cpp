@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/test_form.h"
+#include "app/zor_application.h"
 #include "media/art.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/paths.h"
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
 
     zor::art();  // decode every picture before the first frame
     const std::string program_folder = zor::data_folder("music1.mid");
-    zor::TestApplication app;
+    zor::ZorApplication app;
     if (headless) {
         h.program_folder = program_folder;
         h.screenshot = [](const zor::Form& form, const std::string& path, std::string& error) {

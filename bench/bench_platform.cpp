@@ -1,36 +1,55 @@
 // What a frame and an idle pass of the loop cost.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
-#include "app/test_form.h"
+#include <filesystem>
+#include <string>
+
+#include "app/zor_application.h"
 #include "bench/allocation_counter.h"
 #include "platform/appearance_hash.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_media.h"
 #include "platform/host.h"
 #include "platform/sdl/offscreen_canvas.h"
+#include "platform/settings_store.h"
 #include "platform/timer.h"
 
 namespace zor {
 namespace {
 
+// The game on a manual clock, opened at its title screen, with a store in a scratch folder.
 struct Bed {
+    std::string folder = scratch_folder();
     ManualClock clock;
     HeadlessMediaEngine media{clock};
+    SettingsStore store{folder};
     Host host{services()};
-    TestApplication app;
+    ZorApplication app;
     Services services() {
         Services s;
         s.clock = &clock;
         s.media = &media;
+        s.store = &store;
         return s;
+    }
+    static std::string scratch_folder() {
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("zor-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        return dir.string();
     }
     Bed() {
         app.register_forms(host);
         host.start(app.first_form());
     }
+    ~Bed() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
 };
 
-void DrawTestFormAtScale2(benchmark::State& state) {
+void DrawTitleScreenAtScale2(benchmark::State& state) {
     Bed bed;
     Form& form = *bed.host.active_form();
     OffscreenCanvas canvas(static_cast<int>(form.ScaleWidth / 15 * 2),
@@ -45,7 +64,7 @@ void DrawTestFormAtScale2(benchmark::State& state) {
     state.counters["allocations_per_frame"] = benchmark::Counter(
         static_cast<double>(allocations_so_far() - before), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(DrawTestFormAtScale2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawTitleScreenAtScale2)->Unit(benchmark::kMicrosecond);
 
 // What the window pays after each handler to learn whether anything visible changed.
 void AppearanceHashOfTestForm(benchmark::State& state) {

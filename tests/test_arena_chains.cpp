@@ -1,7 +1,7 @@
 // Chain announcements, the labels' flight, and the computer pilot.
 #include <gtest/gtest.h>
 
-#include "tests/arena_fixture.h"
+#include "tests/support/arena_fixture.h"
 
 namespace zor {
 namespace {

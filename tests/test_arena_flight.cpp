@@ -1,7 +1,7 @@
 // Ball flight, walls, the floor, stomps and the level rule.
 #include <gtest/gtest.h>
 
-#include "tests/arena_fixture.h"
+#include "tests/support/arena_fixture.h"
 
 namespace zor {
 namespace {

@@ -2,8 +2,8 @@
 // versus match under its end banner.
 #include <gtest/gtest.h>
 
-#include "tests/arena_fixture.h"
-#include "tests/golden.h"
+#include "tests/support/arena_fixture.h"
+#include "tests/support/golden.h"
 
 namespace zor {
 namespace {
@@ -23,7 +23,7 @@ TEST(ArenaGolden, ScoreTrialInMidStageClear) {
     ASSERT_TRUE(t.Timer2->Enabled());
     f.advance_ms(3 * 50);  // the fan, then two of the five frames
     ASSERT_EQ(t.state().clearStep, 13);
-    testing::expect_matches_golden(t, "arena_stage_clear.png");
+    testing::expect_matches_golden(t, "arena_stage_clear");
 }
 
 TEST(ArenaGolden, VersusEndBanner) {
@@ -39,7 +39,7 @@ TEST(ArenaGolden, VersusEndBanner) {
     ASSERT_TRUE(v.Timer4.Enabled());
     f.advance_ms(8 * 50);
     ASSERT_EQ(v.NANORI.Top, 2000);
-    testing::expect_matches_golden(v, "arena_end_banner.png");
+    testing::expect_matches_golden(v, "arena_end_banner");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "platform/keys.h"
 #include "platform/numbers.h"
-#include "tests/arena_fixture.h"
+#include "tests/support/arena_fixture.h"
 
 namespace zor {
 namespace {

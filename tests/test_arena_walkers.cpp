@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/numbers.h"
-#include "tests/arena_fixture.h"
+#include "tests/support/arena_fixture.h"
 
 namespace zor {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/test_form.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "tests/support/test_form.h"
 
 namespace zor {
 namespace {
@@ -146,7 +146,7 @@ TEST(HeadlessDriver, TheGameBinaryReadsAScriptFileAndKeepsTheStoreFolder) {
     fs::create_directories(dir);
     const fs::path script = dir / "run.txt";
     std::ofstream(script) << "wait 100\ndump\nshot " << (dir / "screen.png").string()
-                          << "\nkey E\n";
+                          << "\nclose\n";
     const fs::path store = dir / "store" / "nested";
     const std::string cmd = std::string(ZOR_GAME_EXE) + " --headless --seed 7 --store " +
                             store.string() + " " + script.string() + " > " +
@@ -156,7 +156,7 @@ TEST(HeadlessDriver, TheGameBinaryReadsAScriptFileAndKeepsTheStoreFolder) {
     std::string first, second;
     std::getline(out, first);
     std::getline(out, second);
-    EXPECT_TRUE(has(first, R"j({"t":100,"screen":"TestForm")j")) << first;
+    EXPECT_TRUE(has(first, R"j({"t":100,"screen":"Form1")j")) << first;
     EXPECT_EQ(second, R"j({"ended":true,"t":100})j");
     EXPECT_TRUE(fs::is_directory(store));
     int w = 0, h = 0;

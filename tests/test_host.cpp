@@ -9,7 +9,7 @@
 #include "platform/keys.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
-#include "tests/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace zor {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/control_array.h"
 #include "platform/form.h"
 #include "platform/layout.h"
-#include "tests/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace zor {
 namespace {

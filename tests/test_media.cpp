@@ -8,7 +8,7 @@
 #include "media/sprite_bank.h"
 #include "platform/form.h"
 #include "platform/media_device.h"
-#include "tests/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace zor {
 namespace {

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/test_form.h"
-#include "fixtures.h"
+#include "tests/support/fixtures.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "tests/support/golden.h"
+#include "tests/support/test_form.h"
 
 namespace zor {
 namespace {
@@ -72,35 +73,8 @@ TEST(RenderGolden, TestFormMatchesGolden) {
     testing::HostFixture fx;
     TestForm form(fx.host);
     form.Form_Load();
-    const Image actual = render(form, 1, "test_form.png");
-    ASSERT_EQ(actual.w, 420);
-    ASSERT_EQ(actual.h, 319);
-
-    const std::string golden = std::string(ZOR_TEST_DATA_DIR) + "/test_form.png";
-    if (const char* update = std::getenv("ZOR_UPDATE_GOLDEN"); update && *update == '1') {
-        fs::copy_file(scratch_path("test_form.png"), golden, fs::copy_options::overwrite_existing);
-        std::printf("wrote %s\n", golden.c_str());
-    }
-    Image expected;
-    std::string error;
-    ASSERT_TRUE(load_png_argb(golden, expected.w, expected.h, expected.argb, error)) << error;
-    ASSERT_EQ(expected.w, actual.w);
-    ASSERT_EQ(expected.h, actual.h);
-    size_t off = 0;
-    for (size_t i = 0; i < actual.argb.size(); ++i) {
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int a = static_cast<int>(actual.argb[i] >> shift & 0xFF);
-            const int e = static_cast<int>(expected.argb[i] >> shift & 0xFF);
-            if (std::abs(a - e) > 8) {
-                ++off;
-                break;
-            }
-        }
-    }
-    // Loose enough for rounding in a blend, tight enough that one widget's edge drawn wrong
-    // (a couple of hundred pixels) fails.
-    EXPECT_LE(off, actual.argb.size() / 2000)
-        << off << " pixels differ; the actual picture is " << scratch_path("test_form.png");
+    ASSERT_EQ(form.ScaleWidth, 6300);  // 420 x 319 pixels
+    testing::expect_matches_golden(form, "test_form");
 }
 
 TEST(RenderPixels, StretchedPictureIsNearestNeighbourAndTransparentShowsBackground) {

@@ -55,7 +55,11 @@ TEST_P(Replay, PrintsWhatWasRecorded) {
                                 driver_arguments(read_all(script)) + " " + script.string() + " > " +
                                 out.string() + " 2> " + (work / "err.txt").string();
     const int status = std::system(command.c_str());
-    const std::string actual = read_all(out);
+    // The store's folder differs from run to run; the help screen names it.
+    std::string actual = read_all(out);
+    const std::string store = (work / "store").string();
+    for (size_t at = actual.find(store); at != std::string::npos; at = actual.find(store, at))
+        actual.replace(at, store.size(), "$STORE");
     if (std::getenv("ZOR_UPDATE_REPLAYS")) std::ofstream(expected, std::ios::binary) << actual;
     EXPECT_EQ(WEXITSTATUS(status), 0) << read_all(work / "err.txt");
     EXPECT_EQ(actual, read_all(expected)) << "replay " << GetParam();

@@ -155,7 +155,8 @@ void cue(MediaChannel& channel, const std::string& path) {
 class SdlAudio : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_SOUNDFONTS"}) {
+        for (const char* name :
+             {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "SDL_SOUNDFONTS"}) {
             const char* value = getenv(name);
             saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
         }
@@ -481,6 +482,151 @@ TEST_F(SdlAudio, PreloadedFileNeedsNoDiskAtItsFirstOpen) {
     auto channel = media.open_channel("MMControl2");
     cue(*channel, path);
     EXPECT_EQ(channel->mode(), kModePlaying);
+    EXPECT_TRUE(reports_.empty());
+}
+
+}  // namespace
+}  // namespace zor
+
+namespace zor {
+namespace {
+
+// Notes played back to back, `ticks` each at 480 ticks a beat and 120 beats a minute.
+void write_legato(const fs::path& path, const std::vector<uint8_t>& keys, uint32_t ticks) {
+    auto delta = [](uint32_t v) {
+        std::string out(1, static_cast<char>(v & 0x7f));
+        while (v >>= 7) out.insert(out.begin(), static_cast<char>(0x80 | (v & 0x7f)));
+        return out;
+    };
+    std::string track = std::string("\x00\xc0\x00", 3);  // piano
+    for (uint8_t key : keys) {
+        track += std::string("\x00\x90", 2) + static_cast<char>(key) + '\x64';
+        track += delta(ticks) + '\x80' + static_cast<char>(key) + '\x40';
+    }
+    track += std::string("\x00\xff\x2f\x00", 4);
+    std::string mid = "MThd";
+    mid += std::string("\x00\x00\x00\x06\x00\x00\x00\x01\x01\xe0", 10);
+    mid += "MTrk";
+    put32(mid, 0);
+    for (int i = 0; i < 4; ++i)
+        mid[mid.size() - 1 - i] = static_cast<char>((track.size() >> (8 * i)) & 0xff);
+    write_file(path, mid + track);
+}
+
+// The longest run of 10 ms windows below -50 dBFS between the first and the last sound.
+double longest_silence_s(const fs::path& raw) {
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr size_t kWindow = kRate / 100;
+    constexpr int kQuiet = 104;  // 32768 at -50 dB
+    const size_t frames = bytes.size() / 4;
+    std::vector<bool> loud;
+    for (size_t start = 0; start + kWindow <= frames; start += kWindow) {
+        int peak = 0;
+        for (size_t i = 2 * start; i < 2 * (start + kWindow); ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(
+                                      static_cast<uint8_t>(bytes[2 * i]) |
+                                      (static_cast<uint8_t>(bytes[2 * i + 1]) << 8)))));
+        loud.push_back(peak >= kQuiet);
+    }
+    size_t longest = 0, run = 0;
+    bool begun = false;
+    for (bool l : loud) {
+        if (l) {
+            if (begun) longest = std::max(longest, run);
+            begun = true;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    return static_cast<double>(longest * kWindow) / kRate;
+}
+
+using WallClock = std::chrono::steady_clock;
+
+// The arena's frame tick: whenever the tune's device is not playing, cue the tune again.
+// Runs until `cues` cues have been made and `after` has passed since the last.
+std::vector<double> tick_until(MediaChannel& tune, const std::string& path, size_t cues,
+                               std::chrono::microseconds period, std::chrono::milliseconds after) {
+    std::vector<double> at;
+    const auto begin = WallClock::now();
+    const auto limit = begin + std::chrono::seconds(240);
+    auto next = begin;
+    while (WallClock::now() < limit) {
+        const auto now = WallClock::now();
+        if (at.size() == cues && now - begin > std::chrono::duration<double>(at.back()) + after)
+            break;
+        if (tune.mode() != kModePlaying && at.size() < cues) {
+            cue(tune, path);
+            at.push_back(std::chrono::duration<double>(now - begin).count());
+        }
+        next += period;
+        std::this_thread::sleep_until(next);
+    }
+    return at;
+}
+
+TEST_F(SdlAudio, TuneRestartsAsItsLastNoteEnds) {
+    write_legato(file("tune.mid"), {0x48, 0x4c, 0x4f}, 240);  // 0.75 s
+    constexpr double kLength = 0.75;
+    use_disk();
+    auto tune = engine().open_channel("MMControl1");
+    cue(*tune, file("tune.mid"));
+    if (reported("soundfont")) GTEST_SKIP() << "no General MIDI soundfont installed";
+    tune->close();
+    const std::vector<double> cues =
+        tick_until(*tune, file("tune.mid").string(), 4, std::chrono::microseconds(15625),
+                   std::chrono::milliseconds(300));
+    ASSERT_EQ(cues.size(), 4u);
+    // Within a frame tick and a mixing buffer or two of the last note; never before it ends.
+    // The disk driver's clock runs a little off the wall clock, and a busy machine delays it.
+    for (size_t i = 1; i < cues.size(); ++i) {
+        EXPECT_GT(cues[i] - cues[i - 1], kLength - 0.03) << "cue " << i;
+        EXPECT_LT(cues[i] - cues[i - 1], kLength + 0.25) << "cue " << i;
+    }
+    tune.reset();
+    engine_.reset();
+    EXPECT_LT(longest_silence_s(file("out.raw")), 0.1);
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(SdlAudio, PausedTimeDoesNotCountTowardsTheTune) {
+    write_legato(file("tune.mid"), {0x48, 0x4c, 0x4f}, 240);  // 0.75 s
+    use_disk();
+    auto tune = engine().open_channel("MMControl1");
+    cue(*tune, file("tune.mid"));
+    if (reported("soundfont")) GTEST_SKIP() << "no General MIDI soundfont installed";
+    pause_ms(300);
+    tune->stop();
+    pause_ms(1000);
+    tune->play();
+    // About 0.45 s of the tune is left, whatever the wall clock says.
+    pause_ms(200);
+    EXPECT_EQ(tune->mode(), kModePlaying);
+    EXPECT_TRUE(ends_within(*tune, 600));
+    EXPECT_TRUE(reports_.empty());
+}
+
+// Two whole loops of the game's tune, mixed about ten times faster than it plays: the disk
+// driver waits 2 ms for each 23 ms buffer, and the tick runs ten times as often to match.
+TEST_F(SdlAudio, GameTuneLoopsWithoutAGap) {
+    const fs::path mid = fs::path(ZOR_MEDIA_DIR) / "music1.mid";
+    if (!fs::exists(mid)) GTEST_SKIP() << mid << " not generated";
+    use_disk();
+    setenv("SDL_DISKAUDIODELAY", "2", 1);
+    auto tune = engine().open_channel("MMControl1");
+    cue(*tune, mid.string());
+    if (reported("soundfont")) GTEST_SKIP() << "no General MIDI soundfont installed";
+    tune->close();
+    const std::vector<double> cues = tick_until(
+        *tune, mid.string(), 3, std::chrono::microseconds(1562), std::chrono::milliseconds(500));
+    ASSERT_EQ(cues.size(), 3u);
+    tune.reset();
+    engine_.reset();
+    const double silence = longest_silence_s(file("out.raw"));
+    RecordProperty("longest_silence_ms", std::to_string(std::lround(silence * 1000)));
+    EXPECT_LE(silence, 0.5);
     EXPECT_TRUE(reports_.empty());
 }
 

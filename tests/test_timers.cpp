@@ -4,7 +4,7 @@
 
 #include "platform/form.h"
 #include "platform/timer.h"
-#include "tests/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace zor {
 namespace {

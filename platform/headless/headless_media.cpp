@@ -101,14 +101,23 @@ const std::optional<int64_t>& HeadlessMediaEngine::length_of(const std::string& 
 }
 
 void HeadlessMediaEngine::record_cue(const std::string& device, const std::string& path) {
-    cues_.emplace_back();
-    cues_.back().device = device;
-    cues_.back().file = base_name(path);
+    cues_.push_back({intern(device), intern(base_name(path))});
+}
+
+uint16_t HeadlessMediaEngine::intern(const std::string& name) {
+    for (size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return static_cast<uint16_t>(i);
+    if (names_.size() == 0xFFFF) return 0xFFFE;  // only the program names files: never reached
+    names_.push_back(name);
+    return static_cast<uint16_t>(names_.size() - 1);
 }
 
 std::vector<Cue> HeadlessMediaEngine::take_cues() {
     std::vector<Cue> out;
-    out.swap(cues_);
+    out.reserve(cues_.size());
+    for (const CueRecord& c : cues_) out.push_back({names_[c.device], names_[c.file]});
+    cues_.clear();
+    cues_.shrink_to_fit();
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Media that plays in virtual time: every command is recorded, nothing sounds.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,7 +41,13 @@ public:
 
 private:
     const Clock& clock_;
-    std::vector<Cue> cues_;
+    // A long run that never dumps keeps every cue: two small numbers each, names kept once.
+    struct CueRecord {
+        uint16_t device, file;
+    };
+    uint16_t intern(const std::string& name);
+    std::vector<CueRecord> cues_;
+    std::vector<std::string> names_;
     std::vector<std::string> commands_;  // "MMControl1 Open /path/music1.mid", for tests
     bool recording_commands_ = true;
     std::map<std::string, std::optional<int64_t>, std::less<>> lengths_;  // none: not a file

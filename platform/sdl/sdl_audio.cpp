@@ -13,9 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/media_length.h"
+#include "platform/sdl/music_clock.h"
 
 namespace zor {
 namespace {
@@ -101,6 +105,9 @@ private:
 struct Sound {
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
+    // How long the tune's own events last; the synth reports playing far longer, while its
+    // last notes and reverb die away.
+    std::optional<int64_t> length_us;
     bool play_failure_reported = false;
 };
 
@@ -127,6 +134,7 @@ public:
             return;
         }
         audio_ = true;
+        music_clock.attach();
         Mix_VolumeMusic(kMusicVolume);
         // Without FluidSynth (native MIDI, Timidity) a tune needs no soundfont of ours.
         midi_needs_soundfont_ = Mix_HasMusicDecoder("FLUIDSYNTH") == SDL_TRUE;
@@ -136,6 +144,7 @@ public:
         if (!audio_) return;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        music_clock.detach();
         for (auto& [path, sound] : cache_) {
             if (sound.chunk) Mix_FreeChunk(sound.chunk);
             if (sound.music) Mix_FreeMusic(sound.music);
@@ -178,6 +187,7 @@ public:
     }
 
     const void* music_owner = nullptr;
+    MusicClock music_clock;
 
 private:
     void report(const std::string& message) { report_(message); }
@@ -247,7 +257,10 @@ private:
             return sound;
         }
         sound.music = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_MID, 1);
-        if (!sound.music) report("cannot play " + path + ": " + Mix_GetError());
+        if (!sound.music)
+            report("cannot play " + path + ": " + Mix_GetError());
+        else
+            sound.length_us = media_length_us(path);
         return sound;
     }
 
@@ -315,6 +328,7 @@ public:
         } else {
             if (mixer_->music_owner) Mix_HaltMusic();  // one music stream: the newcomer wins
             mixer_->music_owner = nullptr;
+            music_start_ = mixer_->music_clock.begin_start();
             started = Mix_PlayMusic(sound_->music, 1) == 0;
             if (started) mixer_->music_owner = this;
         }
@@ -348,7 +362,10 @@ private:
 
     bool sounding() const {
         if (sound_->chunk) return Mix_Playing(slot_) != 0;
-        return owns_music() && Mix_PlayingMusic() != 0;
+        if (!owns_music() || !Mix_PlayingMusic()) return false;
+        // Ended with its last event, so a restart follows at once; the tail overlaps it.
+        return !sound_->length_us ||
+               mixer_->music_clock.played_us(music_start_) < *sound_->length_us;
     }
 
     // A sound that has ended rests at its end; one taken over by another device starts afresh.
@@ -372,6 +389,7 @@ private:
     std::string path_;
     const Sound* sound_ = nullptr;  // null: not open
     State state_ = State::kAtStart;
+    uint64_t music_start_ = 0;
 };
 
 class SdlMediaEngine final : public MediaEngine {

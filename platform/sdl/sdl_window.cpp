@@ -416,6 +416,11 @@ private:
             const int64_t left = *due - clock_.now_us();
             timeout = left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
         }
+        // A run that counts frames must see them come even on a screen where nothing moves.
+        if (options_.quit_after_frames) {
+            dirty_ = true;
+            if (timeout < 0 || timeout > 16) timeout = 16;
+        }
         SDL_Event e;
         const int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
         if (!got) return;

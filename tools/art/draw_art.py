@@ -337,14 +337,21 @@ def drop(x0, y0, x1, y1, r):
 
 def kao9():
     c = Canvas(32, 32)
-    # droplets flung out in a fan, each outlined so they stay apart
-    for deg, ln, r in ((-90, 14.5, 2.0), (-128, 13.5, 1.8), (-52, 13.5, 1.8),
-                       (-164, 12.5, 1.6), (-16, 12.5, 1.6)):
+    # a splash bursting from the flattened head: a ragged star of red with
+    # droplets of uneven size flung at uneven angles, so that no part lines
+    # up into a sign
+    for deg, d0, ln, r in ((-118, 7.0, 13.5, 1.9), (-62, 7.0, 14.0, 1.7),
+                           (-152, 6.5, 12.0, 1.5), (-28, 6.5, 12.5, 1.5),
+                           (-88, 8.0, 15.5, 1.1)):
         t = math.radians(deg)
-        c.part(drop(16 + math.cos(t) * 5, 19.5 + math.sin(t) * 5,
-                    16 + math.cos(t) * ln, 19.5 + math.sin(t) * ln, r), 'R')
-    c.part(blob(16, 19.5, 7.0, [(0.14, 8, 0.0)], -math.pi, 0), 'R')
-    for x, y, r in ((9.5, 3.5, 1.0), (22.5, 3.5, 1.0), (2, 11, 0.9), (30, 11, 0.9)):
+        c.part(drop(16 + math.cos(t) * d0, 19.5 + math.sin(t) * d0,
+                    16 + math.cos(t) * ln, 19.5 + math.sin(t) * ln * 0.9, r),
+               'R')
+    splash = blob(16, 19.0, 8.2, [(0.3, 7, 0.9), (0.14, 3, 0.3),
+                                  (0.08, 11, 2.0)])
+    c.part(splash - rect(0, 20, 31, 31), 'R')
+    for x, y, r in ((4.5, 6.5, 0.9), (27.0, 4.5, 1.0), (1.5, 15.5, 0.8),
+                    (30.5, 13.5, 0.8), (20.5, 1.5, 0.7)):
         c.part(disc(x, y, r), 'R')
     c.part(path([(12, 27), (6, 28.8), (2.8, 29)], 1.2), 'M')
     c.part(shoe(2.8, 29.0), 'k')
@@ -379,15 +386,25 @@ def kao10():
 
 
 def kao11():
+    # What is left of the walker, seen from the front: horns over the stump
+    # of a neck, shoulders with the arms hanging, hips and two legs apart.
     c = Canvas(32, 32)
-    lower = poly([(9.5, 20), (22.5, 20), (25.5, 31.6), (6.5, 31.6)])
-    c.part(lower, 'R')
-    c.part(ellipse(16, 19.5, 10.0, 3.6), 'M')
-    c.part(ellipse(16, 14, 3.6, 4.6), 'y')
-    horn_l = path([(13, 12), (9.5, 9), (7.5, 5), (8, 1.5)], 2.3, 0.4)
-    horn_r = flop(horn_l, 32)
+    for side in (-1, 1):
+        x = 16 + side * 4.5
+        c.part(path([(x, 23), (x + side * 1.0, 26.5), (x + side * 1.5, 29.2)],
+                    2.0), 'R')
+        c.part(ellipse(x + side * 2.6, 30.2, 2.8, 1.3), 'k')
+    c.part(poly([(10.5, 18.5), (21.5, 18.5), (23.5, 24.5), (8.5, 24.5)]), 'R')
+    for side in (-1, 1):
+        c.part(path([(16 + side * 8.0, 15.5), (16 + side * 10.0, 19.0),
+                     (16 + side * 10.5, 22.0)], 1.6, 1.4)
+               | disc(16 + side * 10.6, 22.8, 1.8), 'M')
+    c.part(ellipse(16, 16.3, 8.4, 2.8) | ellipse(16, 18.0, 5.5, 2.2), 'M')
+    c.part(rect(13, 8, 18, 13), 'y')
+    horn_l = path([(13.5, 8.0), (10.5, 6.5), (8.5, 4.0), (8.5, 1.0)],
+                  1.8, 0.4)
     c.part(horn_l, 'w')
-    c.part(horn_r, 'w')
+    c.part(flop(horn_l, 32), 'w')
     return c
 
 
@@ -540,9 +557,16 @@ def open_eye(c, x, y):
              (x + 1, y + 2)}, 'k')
 
 
-def fire(c, cx, cy, r, tongues, dx, dy):
-    """Flame mass hugging the ball on the side (dx, dy), with tongues."""
-    fl = disc(cx + dx, cy + dy, r + 1.6)
+def fire(c, cx, cy, r, tongues, dx, dy, hidden_sides=False):
+    """Flame mass hugging the ball on the side (dx, dy), with tongues.
+
+    hidden_sides: the mass reaches no further than the rim across the
+    direction it leans, so the ball's edge stays round where no tongue is.
+    """
+    rr = r + 1.6
+    if hidden_sides:
+        rr = min(rr, math.sqrt(r * r + dx * dx + dy * dy))
+    fl = disc(cx + dx, cy + dy, rr)
     for args in tongues:
         fl |= flame(*args)
     c.part(fl, 'R')
@@ -554,17 +578,19 @@ def fire(c, cx, cy, r, tongues, dx, dy):
 
 def tam0():
     c = Canvas(32, 32)
-    cx, cy, r = 13.0, 20.0, 9.0
+    # a centre between pixels gives an even circle, with no nubs at the poles
+    cx, cy, r = 12.5, 20.5, 9.0
     fire(c, cx, cy, r, (
         (16.5, 13.0, 25.0, 1.0, 3.3, 1.2, 0.6),
         (20.0, 16.0, 30.5, 6.0, 3.0, 1.0, 0.6),
         (11.0, 12.0, 15.5, 0.5, 2.5, 1.0, 0.5),
-        (21.5, 21.0, 31.0, 15.0, 2.3, 0.8, 0.5)), 1.6, -1.6)
+        (21.5, 21.0, 31.0, 15.0, 2.3, 0.8, 0.5)), 2.2, -2.2,
+        hidden_sides=True)
     ball(c, cx, cy, r)
-    open_eye(c, 7, 17)
-    open_eye(c, 12, 17)
-    c.paint({(6, 22), (7, 23), (8, 24), (9, 24), (10, 24), (11, 24), (12, 23),
-             (13, 22)}, 'k')
+    open_eye(c, 6, 17)
+    open_eye(c, 11, 17)
+    c.paint({(5, 22), (6, 23), (7, 24), (8, 24), (9, 24), (10, 24), (11, 23),
+             (12, 22)}, 'k')
     return c
 
 
@@ -755,15 +781,22 @@ def boy(c):
     c.part(path([(cx - 26, 104), (cx - 31, 124), (cx - 30, 140)], 5.5, 5.0),
            'b', width=2, shade=('n', -1, 0, 3))
     c.part(disc(cx - 30, 144, 5), 'w', width=2)
-    # head from behind: ears and a mop of brown hair
-    c.part(ellipse(cx - 20, 75, 4.5, 6), 'w', width=2)
-    c.part(ellipse(cx + 20, 75, 4.5, 6), 'w', width=2)
+    # head from behind: ears tucked under the hair, each with its fold
+    for side in (-1, 1):
+        ex = cx + side * 20
+        c.part(ellipse(ex, 78, 3.6, 5.2, side * 0.3), 'w', width=2)
+        c.paint(path([(ex + side * 0.5, 75), (ex + side * 1.2, 78),
+                      (ex + side * 0.5, 81)], 0.5), 's')
     head = ellipse(cx, 72, 20, 22)
     # ragged nape over the collar
     for i in range(6):
         x = cx - 15 + i * 6
         head |= poly([(x - 1, 86), (x + 5, 86), (x + 2, 97)])
-    c.part(head, 'o', width=2, shade=[('r', 1, 0, 6), ('r', 0, 1, 3)])
+    # Brown is not among the sixteen colours: dark red and olive in a
+    # checker mix to it, with solid dark red for the shadowed side.
+    c.part(head, 'r', width=2)
+    lit = head - rim(head, 1, 0, 6) - rim(head, 0, 1, 3)
+    c.paint({(x, y) for x, y in lit if (x + y) % 2 == 0}, 'o')
     # strands swirling out from the crown
     crown = (cx + 3, 58)
     for deg in (200, 235, 270, 305, 340, 20, 160):
@@ -776,7 +809,7 @@ def boy(c):
                         crown[1] - math.sin(a) * rr * 1.05))
         c.paint(clip(path(pts, 0.8)) & head, 'r')
     c.paint(path([(cx - 13, 62), (cx - 8, 56)], 1.0) |
-            path([(cx - 15, 70), (cx - 13, 64)], 1.0), 'y')
+            path([(cx - 15, 70), (cx - 13, 64)], 1.0), 'o')
     c.part(rect(cx - 12, 92, cx + 12, 97), 'n', width=1)
 
 

@@ -11,7 +11,7 @@
 #include "arena/register_arenas.h"
 #include "media/sprite_bank.h"
 #include "platform/form.h"
-#include "tests/fixtures.h"
+#include "tests/support/fixtures.h"
 
 namespace zor::testing {
 

@@ -1,5 +1,4 @@
-// A small screen with one of every kind of control: what the platform's own tests drive, and
-// what the program shows until the game's screens stand on the platform.
+// A small screen with one of every kind of control, for the platform's own tests.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/test_form.h"
+#include "tests/support/test_form.h"
 
 #include "media/sound_player.h"
 #include "platform/host.h"

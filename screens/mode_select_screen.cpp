@@ -1,0 +1,131 @@
+#include "screens/mode_select_screen.h"
+
+#include <cmath>
+
+#include "media/sprite_bank.h"
+#include "platform/host.h"
+#include "platform/layout.h"
+#include "records/settings.h"
+
+namespace zor {
+namespace {
+
+constexpr float kBannerGrowingTop = 105;
+constexpr float kHeldLeft = 1000, kHeldTop = 1000;
+
+constexpr FormLayout kWindow{
+    .caption = "モード選択", .client = {750, 1215, 6270, 5235}, .close_box = false};
+
+const LayoutRow kRows[] = {
+    // Pulsed by Timer1; it answers no click and the focus passes over it.
+    {.name = "Command1",
+     .kind = ControlKind::Button,
+     .place = {240, kBannerGrowingTop, 5895, 855},
+     .caption = "ＧＡＭＥ　ＭＯＤＥ",
+     .font = {"ＭＳ ゴシック", 11.25},
+     .back = RGB(192, 192, 192),
+     .tab_stop = false},
+    {.name = "Com",
+     .index = 0,
+     .kind = ControlKind::Button,
+     .place = {1560, 1200, 3060, 540},
+     .caption = "コンピュータ対戦モード"},
+    {.name = "Command4",
+     .kind = ControlKind::Button,
+     .place = {1560, 1800, 3135, 255},
+     .caption = "観戦モード"},
+    {.name = "Com",
+     .index = 1,
+     .kind = ControlKind::Button,
+     .place = {1575, 2160, 3060, 540},
+     .caption = "スコアトライアル"},
+    {.name = "Command5",
+     .kind = ControlKind::Button,
+     .place = {1560, 2760, 3135, 255},
+     .caption = "観戦モード"},
+    {.name = "Com",
+     .index = 2,
+     .kind = ControlKind::Button,
+     .place = {1575, 3120, 3060, 540},
+     .caption = "オプション"},
+    {.name = "Com",
+     .index = 3,
+     .kind = ControlKind::Button,
+     .place = {1575, 3840, 3060, 540},
+     .caption = "ハイスコア"},
+    {.name = "Command2",
+     .kind = ControlKind::Button,
+     .place = {1560, 4560, 3015, 255},
+     .caption = "終了"},
+};
+
+// The screens the four Com buttons open, by index.
+const char* const kComScreens[] = {"Form4", "Form6", "Form3", "Form7"};
+
+}  // namespace
+
+double font_size_as_kept(double points) {
+    return std::nearbyint(points * 10000) / 10000;
+}
+
+Form2::Form2(Host& host, Module1& shared, SpriteBank& bank)
+    : Form(host, "Form2"),
+      Command1(*this, ControlKind::Button, "Command1"),
+      Com(*this, ControlKind::Button, "Com", 4),
+      Command4(*this, ControlKind::Button, "Command4"),
+      Command5(*this, ControlKind::Button, "Command5"),
+      Command2(*this, ControlKind::Button, "Command2"),
+      Timer1(*this, "Timer1", 1, true),
+      shared_(shared),
+      bank_(bank) {
+    apply_layout(*this, kWindow);
+    apply_layout(*this, kRows);
+    Com.on_click([this](int Index) { Com_Click(Index); });
+    Command4.Click = [this] { Command4_Click(); };
+    Command5.Click = [this] { Command5_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    Timer1.on_timer = [this] { Timer1_Timer(); };
+}
+
+void Form2::Form_Load() {
+    SaveSettings(shared_, *host().services().store);
+    shared_.WatchMode = 0;
+    bank_.unload();
+}
+
+void Form2::Com_Click(int Index) {
+    // The next screen loads while this one is still loaded.
+    host().show(kComScreens[Index]);
+    host().unload(*this);
+}
+
+void Form2::Command4_Click() {
+    shared_.WatchMode = 1;
+    host().unload(*this);
+    host().show("Form4");
+}
+
+void Form2::Command5_Click() {
+    shared_.WatchMode = 1;
+    host().unload(*this);
+    host().show("Form6");
+}
+
+void Form2::Command2_Click() {
+    host().end_program();
+}
+
+void Form2::Timer1_Timer() {
+    Left = kHeldLeft;
+    Top = kHeldTop;
+    Font& font = Command1.font;
+    if (Command1.Top == kBannerGrowingTop) {
+        font.size = font_size_as_kept(font.size + 1);
+        if (font.size > 30) Command1.Top = Command1.Top - 1;
+    } else {
+        font.size = font_size_as_kept(font.size - 1);
+        if (font.size < 3) Command1.Top = Command1.Top + 1;
+    }
+}
+
+}  // namespace zor

@@ -1,0 +1,17 @@
+// Whole screens against their golden PNGs under tests/data, with a small per-pixel tolerance.
+// ZOR_UPDATE_GOLDEN=1 writes the rendered picture as the new golden.
+#pragma once
+
+#include <string>
+
+namespace zor {
+
+class Form;
+
+namespace testing {
+
+// Renders the form at scale 1 and compares it with tests/data/<name>.png.
+void expect_matches_golden(const Form& form, const std::string& name);
+
+}  // namespace testing
+}  // namespace zor

@@ -1,0 +1,128 @@
+// Two hundred watch-mode matches in a row through the game binary's headless driver, the two
+// screens taking turns: every match ends at the hub with its score offered to the table, and
+// the file the hub saves agrees with the table at the end.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/settings_store.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The numbers of a JSON array of integers that follows "key": in a dump line.
+std::vector<long> numbers_after(const std::string& line, const std::string& key) {
+    std::vector<long> out;
+    const size_t at = line.find("\"" + key + "\":[");
+    if (at == std::string::npos) return out;
+    std::istringstream in(line.substr(at + key.size() + 4));
+    long n;
+    char sep = ',';
+    while (sep == ',' && in >> n) {
+        out.push_back(n);
+        in >> sep;
+    }
+    return out;
+}
+
+TEST(WatchSoak, TwoHundredMatchesEachOfferedToTheTableAndSaved) {
+    const fs::path dir = fs::temp_directory_path() / ("zor-soak-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    {
+        std::ofstream script(dir / "soak.txt");
+        script << "click Command2\n";
+        for (int match = 0; match < 200; ++match)
+            script << (match % 2 ? "click Command5\n" : "click Command4\n")
+                   << "ticks 100000\ndump\n";
+    }
+    const std::string cmd = std::string(ZOR_GAME_EXE) + " --headless --seed 11 --store " +
+                            (dir / "store").string() + " " + (dir / "soak.txt").string() + " > " +
+                            (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    std::ifstream out(dir / "out.txt");
+    std::string line;
+    std::array<long, 6> table{};  // kept here by the rule the game must follow
+    int matches = 0, won = 0, lost = 0, run_out = 0;
+    while (std::getline(out, line)) {
+        ++matches;
+        // The records outlive the screens: how the match ended is still there to read.
+        const size_t trial_at = line.find("\"Form6\":{");
+        const std::string versus_part = line.substr(0, trial_at);
+        const std::string trial_part = line.substr(trial_at);
+        if (matches % 2) {
+            const std::vector<long> bar = numbers_after(versus_part, "bar");
+            won += bar.at(0) == bar.at(1);
+            lost += bar.at(0) == 0;
+        } else {
+            run_out += trial_part.find("\"ballsLeft\":0}") != std::string::npos;
+        }
+        ASSERT_NE(line.find("\"screen\":\"Form2\""), std::string::npos) << "match " << matches;
+        ASSERT_NE(line.find("\"WatchMode\":0"), std::string::npos) << "match " << matches;
+        const long score = numbers_after(line, "Score").at(0);
+        for (int i = 0; i <= 4; ++i) {
+            if (table[i] > score) continue;
+            for (int j = 4; j >= i; --j) table[j + 1] = table[j];
+            table[i] = score;
+            break;
+        }
+        const std::vector<long> shown = numbers_after(line, "HighScore");
+        ASSERT_EQ(std::vector<long>(table.begin(), table.begin() + 5),
+                  std::vector<long>(shown.begin(), shown.begin() + 5))
+            << "match " << matches;
+    }
+    EXPECT_EQ(matches, 200);
+    EXPECT_EQ(won + lost, 100);
+    EXPECT_GT(won, 0);
+    EXPECT_GT(lost, 0);
+    EXPECT_EQ(run_out, 100);
+    SettingsStore saved((dir / "store").string());
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_EQ(saved.get("ZOR", "1", "HI" + std::to_string(i), "missing"),
+                  std::to_string(table[i]));
+    EXPECT_GT(table[4], 0);
+    fs::remove_all(dir);
+}
+
+// Nobody at the keys: the versus pilot wins, the score trial's balls run out; both end at the
+// hub with player 0's points in the table.
+TEST(WholeGames, AnIdlePlayerLosesTheVersusAndRunsOutOfBalls) {
+    const fs::path dir = fs::temp_directory_path() / ("zor-idle-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "idle.txt")
+        << "click Command2\nclick Com(0)\nticks 100000\ndump\nclick Com(1)\nticks 100000\ndump\n";
+    const std::string cmd = std::string(ZOR_GAME_EXE) + " --headless --seed 3 " +
+                            (dir / "idle.txt").string() + " > " + (dir / "out.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream out(dir / "out.txt");
+    std::string versus, trial;
+    std::getline(out, versus);
+    std::getline(out, trial);
+    EXPECT_NE(versus.find("\"screen\":\"Form2\""), std::string::npos);
+    EXPECT_EQ(numbers_after(versus.substr(0, versus.find("\"Form6\":{")), "bar").at(0), 0);
+    EXPECT_EQ(numbers_after(versus, "Score").at(0), numbers_after(versus, "HighScore").at(0));
+    EXPECT_NE(trial.find("\"screen\":\"Form2\""), std::string::npos);
+    EXPECT_NE(trial.find("\"ballsLeft\":0}"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(WholeGames, TicksOnAScreenWithoutAFrameTimerIsABadLine) {
+    const std::string cmd =
+        std::string(ZOR_GAME_EXE) + " --headless > /dev/null 2>&1 <<'EOF'\nticks 1\nEOF";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+}
+
+}  // namespace
+}  // namespace zor
