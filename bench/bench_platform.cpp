@@ -67,14 +67,14 @@ void DrawTitleScreenAtScale2(benchmark::State& state) {
 BENCHMARK(DrawTitleScreenAtScale2)->Unit(benchmark::kMicrosecond);
 
 // What the window pays after each handler to learn whether anything visible changed.
-void AppearanceHashOfTestForm(benchmark::State& state) {
+void AppearanceHashOfTitleScreen(benchmark::State& state) {
     Bed bed;
     const Form& form = *bed.host.active_form();
     const long before = allocations_so_far();
     for (auto _ : state) benchmark::DoNotOptimize(appearance_hash(form));
     state.counters["allocations"] = static_cast<double>(allocations_so_far() - before);
 }
-BENCHMARK(AppearanceHashOfTestForm)->Unit(benchmark::kNanosecond);
+BENCHMARK(AppearanceHashOfTitleScreen)->Unit(benchmark::kNanosecond);
 
 void HostPassWithNothingDue(benchmark::State& state) {
     Bed bed;

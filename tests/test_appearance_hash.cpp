@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "app/test_form.h"
-#include "fixtures.h"
 #include "platform/appearance_hash.h"
 #include "platform/keys.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_form.h"
 
 namespace zor {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <functional>
 
-#include "app/test_form.h"
-#include "fixtures.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/twips.h"
-#include "tests/arena_fixture.h"
+#include "tests/support/arena_fixture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/test_form.h"
 
 namespace zor {
 namespace {
