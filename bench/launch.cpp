@@ -92,12 +92,13 @@ int main(int argc, char** argv) {
     std::FILE* err = fdopen(pipe_fds[0], "r");
 
     // The first-frame line; every other line the program prints is passed on, counted.
-    double first_frame = -1;
+    double first_frame = -1, from_main = -1;
     int other_lines = 0;
     char line[4096];
     while (first_frame < 0 && std::fgets(line, sizeof line, err)) {
         if (const char* at = std::strstr(line, "monotonic ")) {
             first_frame = std::atof(at + 10) - started;
+            if (const char* p = std::strstr(line, "presented ")) from_main = std::atof(p + 10);
         } else {
             ++other_lines;
             std::fputs(line, stderr);
@@ -127,9 +128,9 @@ int main(int argc, char** argv) {
     wait4(pid, &status, 0, &usage);
     const double ended = monotonic_ms();
     std::printf(
-        "first_frame_ms=%.1f exit_ms=%.1f cpu_pct=%.2f max_rss_kb=%ld status=%d "
+        "first_frame_ms=%.1f from_main_ms=%.1f exit_ms=%.1f cpu_pct=%.2f max_rss_kb=%ld status=%d "
         "other_stderr_lines=%d\n",
-        first_frame, ended - asked_to_end, cpu_pct, usage.ru_maxrss,
+        first_frame, from_main, ended - asked_to_end, cpu_pct, usage.ru_maxrss,
         WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), other_lines);
     return 0;
 }

@@ -96,19 +96,7 @@ public:
             return 1;
         }
         SDL_StopTextInput();
-        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 240,
-                                   SDL_WINDOW_HIDDEN);
-        if (!window_) {
-            std::cerr << "zorubaton: cannot open a window: " << SDL_GetError() << "\n";
-            return 1;
-        }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            std::cerr << "zorubaton: cannot draw in the window: " << SDL_GetError() << "\n";
-            return 1;
-        }
         fonts_ = std::make_unique<FontLibrary>();
-        renderer_view_ = std::make_unique<FormRenderer>(renderer_, *fonts_);
         media_ = make_sdl_media_engine();
 
         Services s;
@@ -124,6 +112,30 @@ public:
         host_ = std::make_unique<Host>(s);
         app_.register_forms(*host_);
         host_->start(app_.first_form());
+
+        // The window is made at the first screen's size and place: resizing it afterwards
+        // would cost a new window surface and the X server's round trips before the first frame.
+        int w = 320, h = 240, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        if (const Form* form = host_->active_form()) {
+            const int scale = options_.scale > 0 ? options_.scale
+                                                 : fitting_scale(client_px(form->ScaleWidth),
+                                                                 client_px(form->ScaleHeight));
+            w = client_px(form->ScaleWidth) * scale;
+            h = client_px(form->ScaleHeight) * scale;
+            x = static_cast<int>(px_exact(form->Left));
+            y = static_cast<int>(px_exact(form->Top));
+        }
+        window_ = SDL_CreateWindow("", x, y, std::max(1, w), std::max(1, h), SDL_WINDOW_HIDDEN);
+        if (!window_) {
+            std::cerr << "zorubaton: cannot open a window: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            std::cerr << "zorubaton: cannot draw in the window: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        renderer_view_ = std::make_unique<FormRenderer>(renderer_, *fonts_);
         fullscreen_ = options_.fullscreen;
 
         while (!host_->ended()) {
@@ -159,7 +171,10 @@ private:
             applied_w_ = w;
             applied_h_ = h;
             scale_ = options_.scale > 0 ? options_.scale : fitting_scale(w, h);
-            if (!fullscreen_) SDL_SetWindowSize(window_, w * scale_, h * scale_);
+            int now_w = 0, now_h = 0;
+            SDL_GetWindowSize(window_, &now_w, &now_h);
+            if (!fullscreen_ && (now_w != w * scale_ || now_h != h * scale_))
+                SDL_SetWindowSize(window_, w * scale_, h * scale_);
             dirty_ = true;
         }
         if (!fullscreen_ && (form->Left != applied_left_ || form->Top != applied_top_)) {
@@ -182,7 +197,8 @@ private:
 
     int fitting_scale(int w, int h) const {
         SDL_Rect usable{0, 0, 1024, 768};
-        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable);
+        const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+        SDL_GetDisplayUsableBounds(display, &usable);
         return zor::fitting_scale(w, h, usable.w, usable.h, kMaxAutoScale);
     }
 
