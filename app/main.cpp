@@ -67,8 +67,6 @@ int main(int argc, char** argv) {
             w.quit_after_frames = static_cast<int>(n);
             w.report_first_frame = true;
             ++i;
-        } else if (a == "--report-first-frame") {  // for the idle benchmark
-            w.report_first_frame = true;
         } else if (a == "--help" || a == "-h") {
             usage("runs the game");
             return 0;

@@ -8,6 +8,7 @@
 // program runs SECONDS more after a one-second settling, is sent SIGTERM (a close request),
 // and the CPU it used in those SECONDS is reported. One line of key=value pairs on stdout.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -91,23 +92,30 @@ int main(int argc, char** argv) {
     close(pipe_fds[1]);
     std::FILE* err = fdopen(pipe_fds[0], "r");
 
-    // The first-frame line; every other line the program prints is passed on, counted.
+    // The first-frame line; every other line the program prints is passed on, counted. A
+    // program that reports no first frame (an older build left running) is given 3 s.
     double first_frame = -1, from_main = -1;
     int other_lines = 0;
     char line[4096];
-    while (first_frame < 0 && std::fgets(line, sizeof line, err)) {
-        if (const char* at = std::strstr(line, "monotonic ")) {
-            first_frame = std::atof(at + 10) - started;
-            if (const char* p = std::strstr(line, "presented ")) from_main = std::atof(p + 10);
-        } else {
-            ++other_lines;
-            std::fputs(line, stderr);
+    for (;;) {
+        pollfd ready{pipe_fds[0], POLLIN, 0};
+        const int wait_ms = idle_s > 0 ? static_cast<int>(started + 3000 - monotonic_ms()) : -1;
+        if (idle_s > 0 && (wait_ms <= 0 || poll(&ready, 1, wait_ms) <= 0)) break;
+        if (!std::fgets(line, sizeof line, err)) break;
+        if (const char* p = std::strstr(line, "first frame presented ")) {
+            const char* at = std::strstr(line, "monotonic ");
+            // Without the program's own clock reading, the moment the line arrives.
+            first_frame = (at ? std::atof(at + 10) : monotonic_ms()) - started;
+            from_main = std::atof(p + 22);
+            break;
         }
+        ++other_lines;
+        std::fputs(line, stderr);
     }
     const double framed = monotonic_ms();
     double cpu_pct = -1;
     double asked_to_end = framed;
-    if (idle_s > 0 && first_frame >= 0) {
+    if (idle_s > 0) {
         sleep_ms(1000);
         const long before = cpu_ticks(pid);
         const double t0 = monotonic_ms();
