@@ -3,7 +3,6 @@
 #include "platform/json_writer.h"
 
 namespace zor {
-namespace {}  // namespace
 
 void dump_shared(const Module1& shared, JsonWriter& json) {
     json.key("shared").begin_object();
