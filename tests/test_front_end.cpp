@@ -452,7 +452,7 @@ TEST_F(FrontEnd, TheHelpNamesTheSettingsFile) {
     EXPECT_NE(text.find(dir.file("ZOR.ini")), std::string::npos) << text;
     EXPECT_EQ(settings_file_path(host), dir.file("ZOR.ini"));
     for (const char* topic :
-         {"【遊び方】", "【キー】", "【モード】", "観戦モード", "【オプション】"})
+         {"【遊び方】", "【キー】", "【モード】", "観戦モード", "【オプション】", "【ハイスコア】"})
         EXPECT_NE(control("Label2").Caption.find(topic), std::string::npos) << topic;
 }
 
