@@ -3,21 +3,13 @@
 #include "platform/json_writer.h"
 
 namespace zor {
-namespace {
-template <class Array>
-void write_array(JsonWriter& json, const char* name, const Array& values) {
-    json.key(name).begin_array();
-    for (const auto& v : values) json.value(v);
-    json.end_array();
-}
-}  // namespace
 
 void dump_shared(const Module1& shared, JsonWriter& json) {
     json.key("shared").begin_object();
-    write_array(json, "Score", shared.Score);
-    write_array(json, "Opti", shared.Opti);
-    write_array(json, "HighScore", shared.HighScore);
-    write_array(json, "HighScoreWhen", shared.HighScoreWhen);
+    json.array("Score", shared.Score);
+    json.array("Opti", shared.Opti);
+    json.array("HighScore", shared.HighScore);
+    json.array("HighScoreWhen", shared.HighScoreWhen);
     json.key("WatchMode").value(shared.WatchMode);
     json.end_object();
 }

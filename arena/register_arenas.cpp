@@ -8,30 +8,23 @@
 namespace zor {
 namespace {
 
-template <class Array>
-void write_array(JsonWriter& json, const char* name, const Array& values) {
-    json.key(name).begin_array();
-    for (const auto& v : values) json.value(v);
-    json.end_array();
-}
-
 void write_record(JsonWriter& json, const char* screen, const ArenaState& s) {
     json.key(screen).begin_object();
-    write_array(json, "walkerDir", s.walkerDir);
-    write_array(json, "walkerStep", s.walkerStep);
-    write_array(json, "ballVx", s.ballVx);
-    write_array(json, "ballVy", s.ballVy);
+    json.array("walkerDir", s.walkerDir);
+    json.array("walkerStep", s.walkerStep);
+    json.array("ballVx", s.ballVx);
+    json.array("ballVy", s.ballVy);
     json.key("speed").value(s.speed);
     json.key("lv").value(s.lv);
     json.key("clearStep").value(s.clearStep);
-    write_array(json, "command", s.command);
+    json.array("command", s.command);
     json.key("chainPlayer").value(s.chainPlayer);
-    write_array(json, "chainLabelVx", s.chainLabelVx);
-    write_array(json, "chain", s.chain);
+    json.array("chainLabelVx", s.chainLabelVx);
+    json.array("chain", s.chain);
     json.key("chainLabelSpeed").value(s.chainLabelSpeed);
     json.key("targetWalker").value(s.targetWalker);
     json.key("pilotPlayer").value(s.pilotPlayer);
-    write_array(json, "bar", s.bar);
+    json.array("bar", s.bar);
     json.key("bannerVy").value(s.bannerVy);
     json.key("bannerTicks").value(s.bannerTicks);
     json.key("ballsLeft").value(s.ballsLeft);

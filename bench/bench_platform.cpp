@@ -9,6 +9,7 @@
 #include "bench/allocation_counter.h"
 #include "platform/appearance_hash.h"
 #include "platform/clock.h"
+#include "platform/control.h"
 #include "platform/headless/headless_media.h"
 #include "platform/host.h"
 #include "platform/sdl/offscreen_canvas.h"
@@ -75,6 +76,36 @@ void AppearanceHashOfTitleScreen(benchmark::State& state) {
     state.counters["allocations"] = static_cast<double>(allocations_so_far() - before);
 }
 BENCHMARK(AppearanceHashOfTitleScreen)->Unit(benchmark::kNanosecond);
+
+// The hub's banner changes its size on every tick: one tick and the frame it makes (whole, or
+// only the changed parts as the window draws it).
+void HubPulseTickAndFrameAtScale2(benchmark::State& state, bool changes_only) {
+    Bed bed;
+    Control* start = bed.host.active_form()->find_control("Command2");
+    bed.host.click(*start);
+    Form& hub = *bed.host.active_form();
+    OffscreenCanvas canvas(static_cast<int>(hub.ScaleWidth / 15 * 2),
+                           static_cast<int>(hub.ScaleHeight / 15 * 2));
+    if (!canvas.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    auto tick_and_draw = [&] {
+        bed.clock.set_us(*bed.host.next_due_us());
+        bed.host.run_one_due_timer();
+        if (changes_only)
+            canvas.draw_changes(hub, 2);
+        else
+            canvas.draw(hub, 2);
+    };
+    for (int i = 0; i < 56; ++i) tick_and_draw();  // every size of one cycle, once
+    const long before = allocations_so_far();
+    for (auto _ : state) tick_and_draw();
+    state.counters["allocations_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations_so_far() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(HubPulseTickAndFrameAtScale2, Whole, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HubPulseTickAndFrameAtScale2, ChangedParts, true)->Unit(benchmark::kMicrosecond);
 
 void HostPassWithNothingDue(benchmark::State& state) {
     Bed bed;

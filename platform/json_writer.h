@@ -24,6 +24,13 @@ public:
     JsonWriter& value(float f);
     JsonWriter& value(double d);
     JsonWriter& null();
+    // "key": [v, v, ...] from any container of values the writer takes.
+    template <class Container>
+    JsonWriter& array(const char* k, const Container& values) {
+        key(k).begin_array();
+        for (const auto& v : values) value(v);
+        return end_array();
+    }
 
     const std::string& str() const { return out_; }
 

@@ -17,7 +17,7 @@ PictureRef program_icon() {
 }
 
 constexpr FormLayout kWindow{.caption = "ヘルプ",
-                             .client = {750, 855, 7200, 6000},
+                             .client = {750, 855, 7200, 6150},
                              .close_box = false,
                              .icon = program_icon};
 
@@ -41,16 +41,18 @@ constexpr const char* kBody =
     "\r\n"
     "【オプション】\r\n"
     "ノルマ：対戦モードのバーの満タン（少なく２００・普通４００・多く６００）\r\n"
-    "ＭＩＤＩ：背景の曲　ＷＡＶＥ：効果音　（チェックを入れると鳴ります）";
+    "ＭＩＤＩ：背景の曲　ＷＡＶＥ：効果音　（チェックを入れると鳴ります）\r\n"
+    "\r\n"
+    "【ハイスコア】\r\n"
+    "上位５つを日付と時刻つきで記録します。「ハイスコア抹消」で消せます。";
 
 constexpr const char* kStoreNote =
-    "オプションとハイスコア（上位５つ、日付と時刻つき）は、モード選択画面を"
-    "開くたびに次のファイルへ保存されます。";
+    "【設定ファイル】オプションとハイスコアの保存先（モード選択画面で保存）";
 
 const LayoutRow kRows[] = {
     {.name = "Command1",
      .kind = ControlKind::Button,
-     .place = {2760, 5520, 1695, 375},
+     .place = {2760, 5670, 1695, 375},
      .caption = "閉じる"},
     {.name = "Label1",
      .kind = ControlKind::Label,
@@ -62,19 +64,19 @@ const LayoutRow kRows[] = {
      .alignment = Alignment::Center},
     {.name = "Label2",
      .kind = ControlKind::Label,
-     .place = {240, 690, 6720, 3900},
+     .place = {240, 690, 6720, 4260},
      .caption = kBody,
      .font = {"ＭＳ ゴシック", 9},
      .transparent = true},
     {.name = "Label3",
      .kind = ControlKind::Label,
-     .place = {240, 4650, 6720, 390},
+     .place = {240, 4980, 6720, 210},
      .caption = kStoreNote,
      .font = {"ＭＳ ゴシック", 9},
      .transparent = true},
     {.name = "Label4",
      .kind = ControlKind::Label,
-     .place = {240, 5100, 6720, 330},
+     .place = {240, 5250, 6720, 330},
      .font = {"ＭＳ ゴシック", 9},
      .back = RGB(255, 255, 255),
      .border = true},

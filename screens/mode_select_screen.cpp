@@ -5,6 +5,7 @@
 #include "media/sprite_bank.h"
 #include "platform/host.h"
 #include "platform/layout.h"
+#include "platform/settings_store.h"
 #include "records/settings.h"
 
 namespace zor {
@@ -88,7 +89,7 @@ Form2::Form2(Host& host, Module1& shared, SpriteBank& bank)
 }
 
 void Form2::Form_Load() {
-    SaveSettings(shared_, *host().services().store);
+    if (SettingsStore* store = host().services().store) SaveSettings(shared_, *store);
     shared_.WatchMode = 0;
     bank_.unload();
 }

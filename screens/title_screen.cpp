@@ -3,6 +3,7 @@
 #include "media/art.h"
 #include "platform/host.h"
 #include "platform/layout.h"
+#include "platform/settings_store.h"
 #include "records/settings.h"
 
 namespace zor {
@@ -69,13 +70,14 @@ Form1::Form1(Host& host, Module1& shared)
 }
 
 void Form1::Form_Load() {
-    SettingsStore& store = *host().services().store;
-    LoadSettings(shared_, store);
+    // A host without a store (some platform tests) reads nothing, as a first start does.
+    SettingsStore* store = host().services().store;
+    if (store) LoadSettings(shared_, *store);
     shared_.NewLine = "\r\n";
     shared_.Opti[2] = 400;
     shared_.Opti[1] = 1;
     shared_.Opti[0] = 1;
-    LoadSettings(shared_, store);
+    if (store) LoadSettings(shared_, *store);
 }
 
 void Form1::Command2_Click() {

@@ -90,11 +90,9 @@ int play_out(ArenaFixture& f, ArenaScreen& a) {
     const uint64_t serial = a.serial();
     int banner = 0;
     for (int guard = 0; guard < 200000; ++guard) {
-        bool open = false;
-        for (Form* form : f.host.loaded_forms()) open = open || form->serial() == serial;
-        if (!open) return banner;
         const uint64_t before = a.Timer4.runs();
         f.advance_ms(1);
+        if (!f.host.is_loaded(serial)) return banner + 1;  // its last banner tick closed it
         banner += static_cast<int>(a.Timer4.runs() - before);
     }
     return -1;

@@ -15,6 +15,7 @@
 #include "screens/high_score_screen.h"
 #include "screens/mode_select_screen.h"
 #include "screens/options_screen.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/front_end_fixture.h"
 
 namespace zor {
@@ -452,8 +453,21 @@ TEST_F(FrontEnd, TheHelpNamesTheSettingsFile) {
     EXPECT_NE(text.find(dir.file("ZOR.ini")), std::string::npos) << text;
     EXPECT_EQ(settings_file_path(host), dir.file("ZOR.ini"));
     for (const char* topic :
-         {"【遊び方】", "【キー】", "【モード】", "観戦モード", "【オプション】"})
+         {"【遊び方】", "【キー】", "【モード】", "観戦モード", "【オプション】", "【ハイスコア】"})
         EXPECT_NE(control("Label2").Caption.find(topic), std::string::npos) << topic;
+}
+
+TEST(FrontEndWithoutAStore, RunsAsOnAFirstStartAndSavesNothing) {
+    testing::HostFixture f;
+    Module1 shared;
+    SpriteBank bank;
+    register_front_end(f.host, shared, bank);
+    f.host.start("Form1");
+    EXPECT_EQ(shared.Opti, (std::array<int32_t, 6>{1, 1, 400, 0, 0, 0}));
+    f.host.click(*f.host.active_form()->find_control("Command2"));
+    ASSERT_EQ(f.host.active_form()->name(), "Form2");
+    f.host.click(*f.host.active_form()->find_control("Command2"));
+    EXPECT_TRUE(f.host.ended());
 }
 
 }  // namespace
