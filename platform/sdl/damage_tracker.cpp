@@ -97,9 +97,9 @@ bool draw_form_changes(SDL_Renderer* renderer, FormRenderer& view, DamageTracker
         view.draw_form(form, scale, x, y);
         return true;
     }
-    for (const SDL_Rect& r : rects) {
-        SDL_RenderSetClipRect(renderer, &r);
-        view.draw_form(form, scale, x, y);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        SDL_RenderSetClipRect(renderer, &rects[i]);
+        view.draw_form(form, scale, x, y, i > 0);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     return false;

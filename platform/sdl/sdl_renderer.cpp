@@ -716,9 +716,11 @@ SDL_Rect drawn_area(const Form& form, const Control& c, int scale, int x, int y)
     return empty(clip) ? nothing : clip;
 }
 
-void FormRenderer::draw_form(const Form& form, int scale, int x, int y) {
-    ++frame_;
-    scaled_this_frame_ = 0;
+void FormRenderer::draw_form(const Form& form, int scale, int x, int y, bool more_of_the_frame) {
+    if (!more_of_the_frame) {
+        ++frame_;
+        scaled_this_frame_ = 0;
+    }
     scale = std::max(1, scale);
     ClipGuard guard(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -738,7 +740,7 @@ void FormRenderer::draw_form(const Form& form, int scale, int x, int y) {
             draw_control(*c, control_rect(*c, scale, x, y), own, scale, form.focused() == c);
         }
     }
-    evict_unused();
+    if (!more_of_the_frame) evict_unused();
 }
 
 void FormRenderer::draw_message_box(const MessageBoxView& view, int scale, int x, int y) {

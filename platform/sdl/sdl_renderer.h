@@ -41,7 +41,9 @@ public:
     FormRenderer& operator=(const FormRenderer&) = delete;
 
     // The client area at an integer scale with its top-left corner at (x, y) pixels.
-    void draw_form(const Form& form, int scale, int x, int y);
+    // `more_of_the_frame`: another changed part of the frame just drawn, so the caches count
+    // no new frame.
+    void draw_form(const Form& form, int scale, int x, int y, bool more_of_the_frame = false);
     void draw_message_box(const MessageBoxView& view, int scale, int x, int y);
 
 private:
