@@ -1,6 +1,8 @@
 # One-line set-up: `make play` runs the game, `make test` runs every test.
 PRESET ?= default
 JOBS ?= $(shell nproc)
+# Sub-makes would each announce the build folder they enter.
+MAKEFLAGS += --no-print-directory
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
 .PHONY: play test build configure deps bench clean
