@@ -1,9 +1,10 @@
 #include "platform/headless/headless_media.h"
 
+#include <iostream>
 #include <optional>
 
+#include "platform/file_read.h"
 #include "platform/media_length.h"
-#include "platform/paths.h"
 
 namespace zor {
 namespace {
@@ -21,8 +22,8 @@ public:
     void open(const std::string& path) override {
         engine_.record_command(device_, "Open " + path);
         path_ = path;
-        open_ = file_exists(path);
-        length_us_ = open_ ? media_length_us(path) : std::nullopt;
+        length_us_ = playing_time(path);
+        open_ = length_us_.has_value();
         position_us_ = 0;
         playing_ = false;
     }
@@ -57,10 +58,20 @@ public:
     }
 
 private:
+    // As with sound: a file that cannot be played is reported and never opens.
+    std::optional<int64_t> playing_time(const std::string& path) {
+        std::string bytes, why;
+        if (read_regular_file(path, kMaxMediaFileBytes, bytes, why) != FileRead::ok) {
+            engine_.report_unplayable(path, why.empty() ? "no such file" : why);
+            return std::nullopt;
+        }
+        MediaLength length = media_length(bytes);
+        if (!length.us) engine_.report_unplayable(path, length.why);
+        return length.us;
+    }
+
     bool is_playing() const {
-        if (!playing_) return false;
-        if (!length_us_) return true;  // a file whose length cannot be read plays on
-        return engine_.clock().now_us() - started_us_ < *length_us_;
+        return playing_ && engine_.clock().now_us() - started_us_ < *length_us_;
     }
     // A file that has played to its end rests there.
     void settle() {
@@ -81,6 +92,16 @@ private:
 };
 
 }  // namespace
+
+HeadlessMediaEngine::HeadlessMediaEngine(const Clock& clock, Reporter report)
+    : clock_(clock), report_(std::move(report)) {
+    if (!report_)
+        report_ = [](const std::string& message) { std::cerr << "zorubaton: " << message << "\n"; };
+}
+
+void HeadlessMediaEngine::report_unplayable(const std::string& path, const std::string& why) {
+    if (reported_.insert(path).second) report_("cannot play " + path + ": " + why);
+}
 
 std::unique_ptr<MediaChannel> HeadlessMediaEngine::open_channel(const std::string& device_name) {
     return std::make_unique<HeadlessChannel>(*this, device_name);

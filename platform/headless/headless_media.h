@@ -1,7 +1,9 @@
 // Media that plays in virtual time: every command is recorded, nothing sounds.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@ struct Cue {
 
 class HeadlessMediaEngine final : public MediaEngine {
 public:
-    explicit HeadlessMediaEngine(const Clock& clock) : clock_(clock) {}
+    using Reporter = std::function<void(const std::string&)>;
+    // A file that cannot be played is reported once through `report` (stderr when empty).
+    explicit HeadlessMediaEngine(const Clock& clock, Reporter report = {});
     std::unique_ptr<MediaChannel> open_channel(const std::string& device_name) override;
 
     std::vector<Cue> take_cues();
@@ -26,10 +30,13 @@ public:
     // Channel side.
     void record_command(const std::string& device, const std::string& command);
     void record_cue(const std::string& device, const std::string& path);
+    void report_unplayable(const std::string& path, const std::string& why);
     const Clock& clock() const { return clock_; }
 
 private:
     const Clock& clock_;
+    Reporter report_;
+    std::set<std::string> reported_;
     std::vector<Cue> cues_;
     std::vector<std::string> commands_;  // "MMControl1 Open /path/music1.mid", for tests
 };
