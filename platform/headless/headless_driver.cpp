@@ -44,6 +44,8 @@ struct ScriptError {
     std::string what;
 };
 
+struct OutputLost {};
+
 // The folder temporary stores are made in: $TMPDIR when set, else /tmp.
 bool temporary_base(std::string& base, std::string& why) {
     const char* env = std::getenv("TMPDIR");
@@ -231,8 +233,9 @@ public:
                     err << "zorubaton: script line " << reader.number() << ": " << printable(e.what)
                         << "\n";
                     return 2;
+                } catch (const OutputLost&) {
+                    return output_failed(err, reader.number());
                 }
-                if (!out) return output_failed(err, reader.number());
                 if (host_.ended()) return finish(out, err, reader.number());
             }
             return 0;
@@ -375,6 +378,7 @@ private:
             const std::string text = dump();
             errno = 0;  // so that a failed write can say why
             out << text << "\n" << std::flush;
+            if (!out) throw OutputLost{};
         } else if (verb == "shot") {
             std::string path = line.substr(4);
             const size_t a = path.find_first_not_of(" \t");
