@@ -14,8 +14,11 @@ if [[ -z "$target" || ! " all ${targets[*]} " =~ " $target " ]]; then
   exit 2
 fi
 
+tools/install-deps.sh --with-fuzz-tools
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${JOBS:-6}"
+# The script target plays the game's media from its own folder, as the driver does.
+for f in snd.wav boo.wav music1.mid; do if [[ -f build/$f ]]; then cp build/"$f" build-fuzz/; fi; done
 
 seed() {
   local name=$1 dir=build-fuzz/corpus/$1
