@@ -123,7 +123,11 @@ TEST(OutsideScripts, HostileLinesAreRefusedAndNeverEchoedRaw) {
         {"delete byte", "key \x7f\n", "script line 1 holds a control byte (\\x7F)"},
         {"invalid UTF-8 in a command", "\xff\xfe\n", "script line 1: unknown command: \\xFF\\xFE"},
         {"longest line, unknown", long_word + "\n",
-         "script line 1: unknown command: " + std::string(120 - 17, 'w') + "…"},
+         "script line 1: unknown command: " + std::string(160 - 17, 'w') + "…" +
+             std::string(80, 'w')},
+        {"long path, reason kept", "shot /" + std::string(3000, 'p') + "/x.png\n",
+         "script line 1: shot /" + std::string(154, 'p') + "…" + std::string(47, 'p') +
+             "/x.png: no renderer in this build"},
         {"over the bound", "dump\n" + std::string(9000, 'k') + "\n",
          "script line 2 longer than 8192 bytes"},
     };

@@ -31,8 +31,8 @@ private:
     std::string problem_;
 };
 
-// Text from outside made fit for a one-line message: control and stray bytes as \xNN, cut to
-// about `limit` bytes with "…" after the cut.
-std::string printable(std::string_view text, std::size_t limit = 120);
+// Text from outside made fit for a one-line message: control and stray bytes as \xNN, and
+// when longer than `limit` bytes its middle cut out for "…".
+std::string printable(std::string_view text, std::size_t limit = 240);
 
 }  // namespace zor
