@@ -213,6 +213,14 @@ TEST_F(OutsideRuns, OutputThatCannotBeWrittenFailsTheRun) {
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
         EXPECT_EQ(r.err, "zorubaton: " + c.message + "\n") << c.name;
     }
+    // A disk that fills midway: the error, and no truncated picture left to pass for one.
+    const std::string png = path("cut.png");
+    const Finished full =
+        run("shot " + png + "\n", "trap '' XFSZ; ulimit -f 1;", "--store " + path("store"));
+    EXPECT_EQ(full.status, 2) << full.err;
+    EXPECT_EQ(full.err, "zorubaton: script line 1: shot " + png + ": cannot write " + png +
+                            ": File too large\n");
+    EXPECT_FALSE(fs::exists(png));
     // A closed output never lands in a file the program opens meanwhile.
     const Finished r = run("dump\n", "", "--store " + path("store"), ">&-");
     for (const auto& entry : fs::recursive_directory_iterator(path("store")))
