@@ -1,5 +1,5 @@
 // Media files from outside: the length reader and the headless device against crafted,
-// oversized and special files. Each must end in a length or a reason, never hang or grow.
+// oversized files, pipes and devices. Each must end in a length or a reason, never hang or grow.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
