@@ -174,5 +174,24 @@ TEST_F(OutsideMediaFiles, HeadlessDeviceRefusesWhatCannotPlayAndSaysWhyOnce) {
     EXPECT_EQ(channel->mode(), kModeStopped);
 }
 
+// As with sound, a cue per frame costs no file read: each path is read once, found or not.
+TEST_F(OutsideMediaFiles, HeadlessDeviceReadsEachFileOnce) {
+    write("good.wav", wave(format_chunk(8000), 4000, 4000));
+    ManualClock clock;
+    std::vector<std::string> messages;
+    HeadlessMediaEngine media(clock, [&](const std::string& m) { messages.push_back(m); });
+    auto channel = media.open_channel("MMControl2");
+    channel->open(path("good.wav"));
+    channel->open(path("late.wav"));
+    fs::remove(path("good.wav"));
+    write("late.wav", wave(format_chunk(8000), 4000, 4000));
+    channel->open(path("good.wav"));
+    EXPECT_EQ(channel->mode(), kModeStopped);
+    channel->open(path("late.wav"));
+    EXPECT_EQ(channel->mode(), kModeNotOpen);
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"cannot play " + path("late.wav") + ": no such file"});
+}
+
 }  // namespace
 }  // namespace zor

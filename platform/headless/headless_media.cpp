@@ -22,7 +22,7 @@ public:
     void open(const std::string& path) override {
         engine_.record_command(device_, "Open " + path);
         path_ = path;
-        length_us_ = playing_time(path);
+        length_us_ = engine_.playing_time(path);
         open_ = length_us_.has_value();
         position_us_ = 0;
         playing_ = false;
@@ -58,18 +58,6 @@ public:
     }
 
 private:
-    // As with sound: a file that cannot be played is reported and never opens.
-    std::optional<int64_t> playing_time(const std::string& path) {
-        std::string bytes, why;
-        if (read_regular_file(path, kMaxMediaFileBytes, bytes, why) != FileRead::ok) {
-            engine_.report_unplayable(path, why.empty() ? "no such file" : why);
-            return std::nullopt;
-        }
-        MediaLength length = media_length(bytes);
-        if (!length.us) engine_.report_unplayable(path, length.why);
-        return length.us;
-    }
-
     bool is_playing() const {
         return playing_ && engine_.clock().now_us() - started_us_ < *length_us_;
     }
@@ -99,8 +87,20 @@ HeadlessMediaEngine::HeadlessMediaEngine(const Clock& clock, Reporter report)
         report_ = [](const std::string& message) { std::cerr << "zorubaton: " << message << "\n"; };
 }
 
-void HeadlessMediaEngine::report_unplayable(const std::string& path, const std::string& why) {
-    if (reported_.insert(path).second) report_("cannot play " + path + ": " + why);
+// As with sound: a file that cannot be played is reported once and never opens.
+std::optional<int64_t> HeadlessMediaEngine::playing_time(const std::string& path) {
+    const auto known = lengths_.find(path);
+    if (known != lengths_.end()) return known->second;
+    std::optional<int64_t>& length = lengths_[path];
+    std::string bytes, why;
+    if (read_regular_file(path, kMaxMediaFileBytes, bytes, why) != FileRead::ok) {
+        report_("cannot play " + path + ": " + (why.empty() ? "no such file" : why));
+        return length;
+    }
+    const MediaLength read = media_length(bytes);
+    if (!read.us) report_("cannot play " + path + ": " + read.why);
+    length = read.us;
+    return length;
 }
 
 std::unique_ptr<MediaChannel> HeadlessMediaEngine::open_channel(const std::string& device_name) {

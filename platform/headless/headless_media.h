@@ -1,9 +1,11 @@
 // Media that plays in virtual time: every command is recorded, nothing sounds.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,13 +32,15 @@ public:
     // Channel side.
     void record_command(const std::string& device, const std::string& command);
     void record_cue(const std::string& device, const std::string& path);
-    void report_unplayable(const std::string& path, const std::string& why);
+    // How long the file plays; nullopt when it cannot be played. Each path is read once, as
+    // the sound backend loads each once.
+    std::optional<int64_t> playing_time(const std::string& path);
     const Clock& clock() const { return clock_; }
 
 private:
     const Clock& clock_;
     Reporter report_;
-    std::set<std::string> reported_;
+    std::map<std::string, std::optional<int64_t>> lengths_;
     std::vector<Cue> cues_;
     std::vector<std::string> commands_;  // "MMControl1 Open /path/music1.mid", for tests
 };
