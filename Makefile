@@ -22,4 +22,4 @@ bench: build
 	bench/startup.sh
 
 clean:
-	rm -rf build build-ci build-asan
+	rm -rf build build-ci build-asan build-fuzz

@@ -7,6 +7,13 @@
 #include "platform/sdl/font_files.h"
 
 namespace zor {
+namespace {
+
+constexpr const char* kNoJapaneseFont =
+    "no installed font covers Japanese; install fonts-ipafont-gothic";
+constexpr uint32_t kJapaneseProbe = 0x30BE;  // ゾ
+
+}  // namespace
 
 FontLibrary::FontLibrary() {
     // Reference-counted by SDL_ttf, so several libraries (window, screenshots) may coexist.
@@ -43,25 +50,46 @@ TTF_Font* FontLibrary::get(const Font& font, int scale) {
 }
 
 TTF_Font* FontLibrary::open(const std::string& name, bool bold, int pixels, int style) {
-    const std::string file = file_for(name, bold);
-    if (file.empty()) {
-        if (!reported_missing_)
-            std::cerr << "zorubaton: no Japanese font found; install fonts-ipafont-gothic\n";
-        reported_missing_ = true;
-        return nullptr;
-    }
+    if (TTF_Font* font = open_file(file_for(name, bold), pixels, style)) return font;
+    if (!fallbacks_listed_) fallbacks_ = japanese_font_files();
+    fallbacks_listed_ = true;
+    for (const std::string& file : fallbacks_)
+        if (TTF_Font* font = open_file(file, pixels, style)) return font;
+    if (!reported_missing_) std::cerr << "zorubaton: " << kNoJapaneseFont << "\n";
+    reported_missing_ = true;
+    return nullptr;
+}
+
+// A font is taken only when it opens and draws Japanese: fontconfig may list a file that has
+// gone, or a family name may belong to a font without the glyphs.
+TTF_Font* FontLibrary::open_file(const std::string& file, int pixels, int style) {
+    if (file.empty()) return nullptr;
     const auto key = std::make_tuple(file, pixels, style);
     const auto it = open_.find(key);
     if (it != open_.end()) return it->second;
     TTF_Font* opened = TTF_OpenFont(file.c_str(), pixels);
-    if (opened) {
+    if (!opened) {
+        if (!reported_unopened_)
+            std::cerr << "zorubaton: cannot open font " << file << ": " << TTF_GetError() << "\n";
+        reported_unopened_ = true;
+    } else if (!TTF_GlyphIsProvided32(opened, kJapaneseProbe)) {
+        TTF_CloseFont(opened);
+        opened = nullptr;
+    } else {
         TTF_SetFontStyle(opened, style);
-    } else if (!reported_missing_) {
-        std::cerr << "zorubaton: cannot open font " << file << ": " << TTF_GetError() << "\n";
-        reported_missing_ = true;
     }
     open_[key] = opened;  // a failure is remembered too, so it costs nothing next frame
     return opened;
+}
+
+bool FontLibrary::covers_japanese(std::string& problem) {
+    // The message boxes' font: what every screen needs at the least.
+    const bool reported = reported_missing_;
+    reported_missing_ = true;  // the caller tells the user, once
+    const bool covered = get(Font{"ＭＳ Ｐゴシック", 9, false, false, false}, 1) != nullptr;
+    reported_missing_ = covered ? reported : true;
+    if (!covered) problem = kNoJapaneseFont;
+    return covered;
 }
 
 }  // namespace zor

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/file_write.h"
 #include "platform/form.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -24,6 +25,34 @@ std::string sdl_error(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+// A write-only stream into a string: the PNG is made in memory and written by code that
+// checks every step, which SDL_image's file writer does not.
+SDL_RWops* string_stream(std::string& into) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &into;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const auto size =
+            static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+        return SDL_SetError("the picture stream only appends");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
 }  // namespace
 
 bool save_form_png(const Form& form, const std::string& path, int scale, std::string& error) {
@@ -37,6 +66,7 @@ bool save_form_png(const Form& form, const std::string& path, int scale, std::st
         error = "the form has no drawable client area";
         return false;
     }
+    if (!screenshot_fonts().covers_japanese(error)) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
         0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
@@ -51,8 +81,13 @@ bool save_form_png(const Form& form, const std::string& path, int scale, std::st
             SDL_RenderFlush(renderer);
         }
         SDL_DestroyRenderer(renderer);
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
-        if (!ok) error = sdl_error(("cannot write " + path).c_str());
+        std::string png;
+        SDL_RWops* stream = string_stream(png);
+        ok = stream && IMG_SavePNG_RW(surface, stream, 1) == 0;
+        if (!ok)
+            error = sdl_error("cannot encode the picture");
+        else if (!(ok = write_whole_file(path, png, error)))
+            error = "cannot write " + path + ": " + error;
     } else {
         error = sdl_error("cannot start the software renderer");
     }

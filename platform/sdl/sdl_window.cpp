@@ -68,6 +68,10 @@ public:
             return 1;
         }
         fonts_ = std::make_unique<FontLibrary>();
+        if (std::string problem; !fonts_->covers_japanese(problem)) {
+            std::cerr << "zorubaton: " << problem << "\n";
+            return 1;
+        }
         renderer_view_ = std::make_unique<FormRenderer>(renderer_, *fonts_);
         media_ = make_sdl_media_engine();
 
