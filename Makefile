@@ -30,4 +30,4 @@ bench: build
 	bench/run
 
 clean:
-	rm -rf build build-ci build-asan
+	rm -rf build build-ci build-asan build-fuzz

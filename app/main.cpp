@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ bool read_uint(const char* text, unsigned long long max, unsigned long long& out
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
+    // Output to a closed standard output fails loudly instead of landing in some file.
+    if (zor::guard_standard_streams().output) std::cout.setstate(std::ios::badbit);
     bool headless = false;
     zor::HeadlessOptions h;
     zor::WindowOptions w;
@@ -86,7 +90,12 @@ int main(int argc, char** argv) {
             return zor::save_form_png(form, path, 1, error);
         };
         if (script.empty()) return zor::run_headless(app, h, std::cin, std::cout, std::cerr);
-        std::ifstream in(script);
+        std::error_code ec;
+        if (std::filesystem::is_directory(script, ec)) {
+            std::cerr << "zorubaton: cannot read " << script << ": it is a folder\n";
+            return 2;
+        }
+        std::ifstream in(script, std::ios::binary);
         if (!in) {
             std::cerr << "zorubaton: cannot read " << script << "\n";
             return 2;

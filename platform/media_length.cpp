@@ -1,67 +1,81 @@
 #include "platform/media_length.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace zor {
 namespace {
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
+uint8_t at(std::string_view b, size_t i) {
+    return static_cast<uint8_t>(b[i]);
 }
-uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-    return (uint32_t{b[at]} << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+uint32_t le32(std::string_view b, size_t i) {
+    return at(b, i) | (at(b, i + 1) << 8) | (at(b, i + 2) << 16) | (uint32_t{at(b, i + 3)} << 24);
 }
-uint16_t be16(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<uint16_t>((b[at] << 8) | b[at + 1]);
+uint32_t be32(std::string_view b, size_t i) {
+    return (uint32_t{at(b, i)} << 24) | (at(b, i + 1) << 16) | (at(b, i + 2) << 8) | at(b, i + 3);
+}
+uint16_t be16(std::string_view b, size_t i) {
+    return static_cast<uint16_t>((at(b, i) << 8) | at(b, i + 1));
+}
+
+MediaLength refused(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
+
+bool is_wave(std::string_view b) {
+    return b.size() >= 12 && b.substr(0, 4) == "RIFF" && b.substr(8, 4) == "WAVE";
+}
+bool is_midi(std::string_view b) {
+    return b.size() >= 4 && b.substr(0, 4) == "MThd";
 }
 
 }  // namespace
 
-std::optional<int64_t> wave_length_us(const std::vector<uint8_t>& b) {
-    if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-        std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
-        return std::nullopt;
+MediaLength wave_length(std::string_view b) {
+    if (!is_wave(b)) return refused("not a WAVE file");
     uint32_t byte_rate = 0;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        const std::string id(b.begin() + static_cast<long>(at),
-                             b.begin() + static_cast<long>(at) + 4);
-        const uint32_t size = le32(b, at + 4);
-        if (id == "fmt " && size >= 16 && at + 8 + 16 <= b.size()) byte_rate = le32(b, at + 16);
+    // 64 bits: a chunk size near 4 GiB must not wrap the offset back to the start.
+    uint64_t pos = 12;
+    while (pos + 8 <= b.size()) {
+        const std::string_view id = b.substr(pos, 4);
+        const uint32_t size = le32(b, pos + 4);
+        if (id == "fmt " && size >= 16 && pos + 8 + 16 <= b.size()) byte_rate = le32(b, pos + 16);
         if (id == "data") {
-            if (byte_rate == 0) return std::nullopt;
-            const uint64_t data = std::min<uint64_t>(size, b.size() - at - 8);
-            return static_cast<int64_t>(data * 1000000 / byte_rate);
+            if (byte_rate == 0) return refused("no format chunk before the sound data");
+            // A recorder that died before fixing the size leaves it too large: play what is there.
+            const uint64_t data = std::min<uint64_t>(size, b.size() - pos - 8);
+            const uint64_t us = data * 1'000'000 / byte_rate;
+            if (us > static_cast<uint64_t>(kMaxMediaLengthUs))
+                return refused("the sound would play longer than a day");
+            return {static_cast<int64_t>(us), ""};
         }
-        at += 8 + size + (size & 1);
+        pos += 8 + uint64_t{size} + (size & 1);
     }
-    return std::nullopt;
+    return refused("no sound data (a chunk runs past the end of the file)");
 }
 
-std::optional<int64_t> midi_length_us(const std::vector<uint8_t>& b) {
-    if (b.size() < 14 || std::string(b.begin(), b.begin() + 4) != "MThd") return std::nullopt;
+MediaLength midi_length(std::string_view b) {
+    if (!is_midi(b) || b.size() < 14) return refused("not a Standard MIDI File");
     const uint16_t division = be16(b, 12);
-    if (division == 0 || (division & 0x8000)) return std::nullopt;  // SMPTE time is not used here
+    if (division == 0 || (division & 0x8000))
+        return refused("MIDI time in SMPTE frames or zero ticks per beat");
     std::map<uint64_t, uint32_t> tempo;  // tick -> microseconds per quarter note
     uint64_t end_tick = 0;
-    size_t at = 8 + be32(b, 4);
-    while (at + 8 <= b.size()) {
-        const bool track = std::string(b.begin() + static_cast<long>(at),
-                                       b.begin() + static_cast<long>(at) + 4) == "MTrk";
-        const size_t len = be32(b, at + 4);
-        size_t p = at + 8;
-        const size_t stop = std::min(b.size(), p + len);
-        at = p + len;
+    uint64_t pos = 8 + uint64_t{be32(b, 4)};
+    while (pos + 8 <= b.size()) {
+        const bool track = b.substr(pos, 4) == "MTrk";
+        const uint64_t len = be32(b, pos + 4);
+        size_t p = pos + 8;
+        const size_t stop = static_cast<size_t>(std::min<uint64_t>(b.size(), p + len));
+        pos = p + len;
         if (!track) continue;
         uint64_t tick = 0;
         uint8_t status = 0;
         auto varlen = [&](uint64_t& v) {
             v = 0;
             for (int i = 0; i < 4 && p < stop; ++i) {
-                const uint8_t c = b[p++];
+                const uint8_t c = at(b, p++);
                 v = (v << 7) | (c & 0x7F);
                 if (!(c & 0x80)) return true;
             }
@@ -72,7 +86,7 @@ std::optional<int64_t> midi_length_us(const std::vector<uint8_t>& b) {
             if (!varlen(delta)) break;
             tick += delta;
             if (p >= stop) break;
-            uint8_t s = b[p];
+            uint8_t s = at(b, p);
             if (s & 0x80) {
                 ++p;
                 if (s < 0xF0) status = s;
@@ -81,15 +95,15 @@ std::optional<int64_t> midi_length_us(const std::vector<uint8_t>& b) {
             }
             if (s == 0xFF) {
                 if (p >= stop) break;
-                const uint8_t type = b[p++];
+                const uint8_t type = at(b, p++);
                 uint64_t n;
-                if (!varlen(n) || p + n > stop) break;
+                if (!varlen(n) || n > stop - p) break;
                 if (type == 0x51 && n == 3)
-                    tempo[tick] = (uint32_t{b[p]} << 16) | (b[p + 1] << 8) | b[p + 2];
+                    tempo[tick] = (uint32_t{at(b, p)} << 16) | (at(b, p + 1) << 8) | at(b, p + 2);
                 p += n;
             } else if (s == 0xF0 || s == 0xF7) {
                 uint64_t n;
-                if (!varlen(n) || p + n > stop) break;
+                if (!varlen(n) || n > stop - p) break;
                 p += n;
             } else if (s >= 0x80) {
                 const uint8_t kind = s & 0xF0;
@@ -100,6 +114,7 @@ std::optional<int64_t> midi_length_us(const std::vector<uint8_t>& b) {
             end_tick = std::max(end_tick, tick);
         }
     }
+    // In double: a crafted file can ask for more microseconds than an integer holds.
     double us = 0;
     uint64_t last_tick = 0;
     uint32_t current = 500000;
@@ -110,16 +125,15 @@ std::optional<int64_t> midi_length_us(const std::vector<uint8_t>& b) {
         current = value;
     }
     us += static_cast<double>(end_tick - last_tick) * current / division;
-    return static_cast<int64_t>(us);
+    if (!(us <= static_cast<double>(kMaxMediaLengthUs)))
+        return refused("the tune would play longer than a day");
+    return {static_cast<int64_t>(us), ""};
 }
 
-std::optional<int64_t> media_length_us(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (auto w = wave_length_us(bytes)) return w;
-    return midi_length_us(bytes);
+MediaLength media_length(std::string_view bytes) {
+    if (is_wave(bytes)) return wave_length(bytes);
+    if (is_midi(bytes)) return midi_length(bytes);
+    return refused("neither a WAVE file nor a Standard MIDI File");
 }
 
 }  // namespace zor

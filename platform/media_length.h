@@ -2,16 +2,27 @@
 // media for that long so that a tune ends and restarts as it does with sound.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace zor {
 
-std::optional<int64_t> wave_length_us(const std::vector<uint8_t>& bytes);
-std::optional<int64_t> midi_length_us(const std::vector<uint8_t>& bytes);
-// By content; nullopt for an unreadable or unknown file.
-std::optional<int64_t> media_length_us(const std::string& path);
+// Media files are tiny; a bigger one is refused rather than read into memory.
+constexpr std::size_t kMaxMediaFileBytes = std::size_t{8} << 20;
+// Longer than this is no game's cue: a crafted file, refused rather than trusted.
+constexpr int64_t kMaxMediaLengthUs = int64_t{24} * 3600 * 1'000'000;
+
+struct MediaLength {
+    std::optional<int64_t> us;  // nullopt: cannot be told, and `why` says what is wrong
+    std::string why;
+};
+
+MediaLength wave_length(std::string_view bytes);
+MediaLength midi_length(std::string_view bytes);
+// By content: a WAVE or a Standard MIDI File, anything else is refused.
+MediaLength media_length(std::string_view bytes);
 
 }  // namespace zor

@@ -7,10 +7,13 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_read.h"
 #include "platform/ini_text.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 
 #if !defined(_WIN32)
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -18,7 +21,6 @@
 #else
 #include <fcntl.h>
 #include <io.h>
-#include <process.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -31,6 +33,9 @@ using Sections = IniSections;
 
 // A hand-written settings file is tiny; anything bigger is not ours.
 constexpr std::size_t kMaxFileSize = 1u << 20;
+// A file read in must leave this much room, so that saving the game's own values back never
+// runs into the limit.
+constexpr std::size_t kRoomToGrow = 64u << 10;
 
 std::string error_text(int error) {
     return std::generic_category().message(error);
@@ -42,8 +47,6 @@ std::string environment(const char* name) {
 }
 
 // ---- The only place with operating-system calls. ----
-
-enum class ReadOutcome { ok, missing, unusable };
 
 #if !defined(_WIN32)
 
@@ -59,10 +62,6 @@ std::string fallback_folder() {
     return join_path(join_path(home, ".config"), "zorubaton");
 }
 
-int process_id() {
-    return static_cast<int>(getpid());
-}
-
 bool path_exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
@@ -71,50 +70,6 @@ bool path_exists(const std::string& path) {
 bool is_folder(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-ReadOutcome read_small_file(const std::string& path, std::string& bytes, std::string& why) {
-    // Non-blocking so that a FIFO planted under the name cannot hang the game.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadOutcome::missing;
-        why = "cannot be opened: " + error_text(errno);
-        return ReadOutcome::unusable;
-    }
-    ReadOutcome outcome = ReadOutcome::ok;
-    struct stat st;
-    if (fstat(fd, &st) != 0) {
-        why = "cannot be examined: " + error_text(errno);
-        outcome = ReadOutcome::unusable;
-    } else if (!S_ISREG(st.st_mode)) {
-        why = "is not a regular file";
-        outcome = ReadOutcome::unusable;
-    } else if (static_cast<unsigned long long>(st.st_size) > kMaxFileSize) {
-        why = "is larger than 1 MiB";
-        outcome = ReadOutcome::unusable;
-    } else {
-        // Read one byte past the limit in case the file grows under us.
-        bytes.resize(kMaxFileSize + 1);
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = read(fd, &bytes[got], bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                why = "cannot be read: " + error_text(errno);
-                outcome = ReadOutcome::unusable;
-                break;
-            }
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-        if (outcome == ReadOutcome::ok && got > kMaxFileSize) {
-            why = "is larger than 1 MiB";
-            outcome = ReadOutcome::unusable;
-        }
-    }
-    close(fd);
-    return outcome;
 }
 
 // Moves `path` to the first free "<path>.corrupt-N"; never replaces an existing file.
@@ -186,6 +141,26 @@ int remove_file(const std::string& path) {
     return unlink(path.c_str());
 }
 
+// Temporaries "<file>.tmp-PID" of runs that died mid-save; only regular files are removed.
+void remove_stale_temporaries(const std::string& folder, const std::string& file) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    const std::string prefix = file + ".tmp-";
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::stol(digits);
+        if (pid == current_process_id() || process_may_be_alive(pid)) continue;
+        const std::string path = join_path(folder, name);
+        if (is_regular_file(path)) unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
 int sync_folder_with(const std::string& folder, int (*sync)(int)) {
     const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return -1;
@@ -207,10 +182,6 @@ std::string fallback_folder() {
     return join_path(base, "zorubaton");
 }
 
-int process_id() {
-    return _getpid();
-}
-
 bool path_exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -219,34 +190,6 @@ bool path_exists(const std::string& path) {
 bool is_regular_file(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec));
-}
-
-ReadOutcome read_small_file(const std::string& path, std::string& bytes, std::string& why) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return ReadOutcome::missing;
-    if (!std::filesystem::is_regular_file(status)) {
-        why = "is not a regular file";
-        return ReadOutcome::unusable;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        why = "cannot be opened: " + error_text(errno);
-        return ReadOutcome::unusable;
-    }
-    bytes.resize(kMaxFileSize + 1);
-    bytes.resize(std::fread(&bytes[0], 1, bytes.size(), f));
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        why = "cannot be read";
-        return ReadOutcome::unusable;
-    }
-    if (bytes.size() > kMaxFileSize) {
-        why = "is larger than 1 MiB";
-        return ReadOutcome::unusable;
-    }
-    return ReadOutcome::ok;
 }
 
 bool move_aside(const std::string& path, std::string& moved_to, std::string& why) {
@@ -291,6 +234,8 @@ int close_file(int fd) {
 int remove_file(const std::string& path) {
     return std::remove(path.c_str());
 }
+
+void remove_stale_temporaries(const std::string&, const std::string&) {}
 
 int sync_folder_with(const std::string&, int (*)(int)) {
     return 0;
@@ -380,12 +325,24 @@ void SettingsStore::load(const std::string& application, AppData& data) {
     // After a crash between the two renames of a save only the backup is there.
     for (const std::string& candidate : {path, path + ".bak"}) {
         std::string bytes, why;
-        const ReadOutcome outcome = read_small_file(candidate, bytes, why);
-        if (outcome == ReadOutcome::missing) continue;
-        Sections sections;
-        if (outcome == ReadOutcome::ok && ini_parse(bytes, sections, why)) {
-            data.sections = std::move(sections);
+        const FileRead outcome = read_regular_file(candidate, kMaxFileSize, bytes, why);
+        if (outcome == FileRead::missing) continue;
+        if (outcome == FileRead::denied) {
+            // Not damaged, only not ours to read: nothing may replace it.
+            data.locked_by = candidate;
+            data.sections.clear();
+            report("settings file " + candidate + " " + why +
+                   "; starting with defaults, and it will not be saved over");
             return;
+        }
+        Sections sections;
+        if (outcome == FileRead::ok && ini_parse(bytes, sections, why)) {
+            if (ini_serialize(sections).size() <= kMaxFileSize - kRoomToGrow) {
+                data.sections = std::move(sections);
+                return;
+            }
+            why = "holds more than " + size_text(kMaxFileSize - kRoomToGrow) +
+                  " of settings, too much to save back";
         }
         std::string moved_to, move_error;
         if (move_aside(candidate, moved_to, move_error))
@@ -402,6 +359,10 @@ bool SettingsStore::save(const std::string& application, const AppData& data) {
     const std::string failed = "could not save settings to " + path + " (";
     const std::string kept = "); the file on disk is unchanged";
 
+    if (!data.locked_by.empty()) {
+        report_write_failure(failed + data.locked_by + " could not be read at start" + kept);
+        return false;
+    }
     const std::string text = ini_serialize(data.sections);
     if (text.size() > kMaxFileSize) {
         // It would be refused as damaged on the next start.
@@ -414,7 +375,8 @@ bool SettingsStore::save(const std::string& application, const AppData& data) {
         return false;
     }
 
-    const std::string temporary = path + ".tmp-" + std::to_string(process_id());
+    remove_stale_temporaries(folder_, ini_file_name_for(application));
+    const std::string temporary = path + ".tmp-" + std::to_string(current_process_id());
     int fd = create_exclusive(temporary);
     if (fd < 0 && errno == EEXIST && is_regular_file(temporary)) {
         // Left by a crashed run that had the same process id.

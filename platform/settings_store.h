@@ -37,6 +37,7 @@ private:
         bool loaded = false;
         bool dirty = false;
         bool rewritten = false;  // put again with the values it had
+        std::string locked_by;   // a file that could not be read: never saved over
     };
     AppData& app(const std::string& application);
     void load(const std::string& application, AppData& data);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "platform/date_time.h"
@@ -25,6 +26,31 @@ TEST(RandomSource, SinglesInTheUnitIntervalRepeatablePerSeed) {
     }
     EXPECT_TRUE(differs);
     EXPECT_GT(seen.size(), 9900u);  // a full-period generator barely repeats in 10000 draws
+}
+
+// The draws themselves are part of every replay: a change to the generator or its seeding
+// must show here, not as a replay that quietly plays differently.
+TEST(RandomSource, FirstDrawsAndAFarStateArePinned) {
+    const struct {
+        uint64_t seed;
+        uint32_t seeded;
+        uint32_t first[5];
+        uint32_t after_a_million;
+    } cases[] = {
+        {42, 0xEB6E95, {0xA1E704, 0x2EF9B7, 0x664D9E, 0x54ADE9, 0x3C7908}, 0x504BD5},
+        {20261220, 0x894474, {0xFAA167, 0x7E168E, 0x9D1319, 0xB40978, 0xC3625B}, 0xB8DCB4},
+    };
+    for (const auto& c : cases) {
+        RandomSource r;
+        r.seed(c.seed);
+        EXPECT_EQ(r.state(), c.seeded) << c.seed;
+        for (uint32_t expected : c.first) {
+            EXPECT_EQ(r.next(), static_cast<float>(expected) / 16777216.0f) << c.seed;
+            EXPECT_EQ(r.state(), expected) << c.seed;
+        }
+        for (int i = 5; i < 1'000'000; ++i) r.next();
+        EXPECT_EQ(r.state(), c.after_a_million) << c.seed;
+    }
 }
 
 TEST(DateTime, TextsAsTheHighScoreTableShowsThem) {

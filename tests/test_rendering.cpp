@@ -256,10 +256,13 @@ int occurrences(const std::string& text, const std::string& needle) {
     return n;
 }
 
-TEST(RenderText, WithoutAnyFontTheFormIsDrawnWithoutTextAndOneMessage) {
+// A picture with every text missing would pass for a real one: it is refused, and the reason
+// is the caller's to tell, once.
+TEST(RenderText, WithoutAnyFontAPictureIsRefusedWithTheReason) {
     // A fresh process, so fontconfig starts with a configuration that knows no fonts.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string conf = scratch_path("no-fonts.conf");
+    const std::string png = scratch_path("no-fonts.png");
     EXPECT_EXIT(
         {
             std::FILE* f = std::fopen(conf.c_str(), "w");
@@ -270,15 +273,18 @@ TEST(RenderText, WithoutAnyFontTheFormIsDrawnWithoutTextAndOneMessage) {
             Blank form(fx.host);
             Control label(form, ControlKind::Label, "Label1");
             label.Caption = "ゾルバトン";
-            label.BackColor = RGB(255, 255, 255);
             label.Width = label.Height = px(20);
-            const Image once = render(form, 1);
-            const Image twice = render(form, 2);
-            std::exit(ink(once, 0, 0, 20, 20, RGB(255, 255, 255)) == 0 && twice.w == 40 ? 0 : 1);
+            std::string error;
+            bool refused = true;
+            for (int shot = 0; shot < 2; ++shot) {
+                refused =
+                    refused && !save_form_png(form, png, 1, error) &&
+                    error == "no installed font covers Japanese; install fonts-ipafont-gothic";
+            }
+            std::exit(refused && !std::filesystem::exists(png) ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), ::testing::Truly([](const std::string& err) {
-            return occurrences(err, "no Japanese font found; install fonts-ipafont-gothic") == 1;
-        }));
+        ::testing::ExitedWithCode(0),
+        ::testing::Truly([](const std::string& err) { return occurrences(err, "font") == 0; }));
 }
 
 TEST(RenderScreenshot, UnwritablePathIsAnErrorNotACrash) {

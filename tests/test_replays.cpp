@@ -68,7 +68,15 @@ TEST_P(Replay, PrintsWhatWasRecorded) {
 
 INSTANTIATE_TEST_SUITE_P(Recorded, Replay, ::testing::ValuesIn(replay_names()),
                          [](const auto& info) { return info.param; });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Replay);
+
+// An empty or half-recorded folder must fail, not pass for want of replays to run.
+TEST(RecordedReplays, EveryScriptHasItsExpectedOutput) {
+    const std::vector<std::string> names = replay_names();
+    EXPECT_FALSE(names.empty()) << "no replay under " << ZOR_REPLAY_DIR;
+    for (const std::string& name : names)
+        EXPECT_TRUE(fs::is_regular_file(fs::path(ZOR_REPLAY_DIR) / (name + ".expected")))
+            << name << ".script has no " << name << ".expected";
+}
 
 }  // namespace
 }  // namespace zor

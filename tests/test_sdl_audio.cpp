@@ -1,6 +1,7 @@
 // The SDL media engine against SDL's disk audio driver: a cue must really make samples.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/media_device.h"
+#include "platform/media_length.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace zor {
@@ -156,7 +158,8 @@ class SdlAudio : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name :
-             {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "SDL_SOUNDFONTS"}) {
+             {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "SDL_SOUNDFONTS",
+              "SDL_FORCE_SOUNDFONTS"}) {
             const char* value = getenv(name);
             saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
         }
@@ -628,6 +631,75 @@ TEST_F(SdlAudio, GameTuneLoopsWithoutAGap) {
     RecordProperty("longest_silence_ms", std::to_string(std::lround(silence * 1000)));
     EXPECT_LE(silence, 0.5);
     EXPECT_TRUE(reports_.empty());
+}
+
+// Each was a hang in fopen, unbounded memory or a long freeze: now one line and silence.
+TEST_F(SdlAudio, PipesDevicesAndHugeFilesAreRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(file("fifo.wav").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(file("fifo.mid").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", file("zero.wav"));
+    write_tone(file("huge.wav"), 6000, 0.1);
+    fs::resize_file(file("huge.wav"), kMaxMediaFileBytes + 1);  // sparse, so cheap to make
+    fs::create_directory(file("folder.wav"));
+    write_tone(file("tone.wav"), 6000, 0.2);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"fifo.wav", "not a regular file"},   {"fifo.mid", "not a regular file"},
+        {"zero.wav", "not a regular file"},   {"huge.wav", "larger than 8 MiB"},
+        {"folder.wav", "not a regular file"},
+    };
+    MediaEngine& media = engine();
+    auto channel = media.open_channel("MMControl2");
+    for (const auto& c : cases) {
+        reports_.clear();
+        for (int tick = 0; tick < 3; ++tick) {
+            cue(*channel, file(c.name));
+            EXPECT_EQ(channel->mode(), kModeNotOpen) << c.name;
+        }
+        ASSERT_EQ(reports_.size(), 1u) << c.name;
+        EXPECT_EQ(reports_[0],
+                  "cannot play " + file(c.name).string() + ": " +
+                      (std::string(c.reason) == "larger than 8 MiB" ? "is larger than 8 MiB"
+                                                                    : "is not a regular file"));
+    }
+    cue(*channel, file("tone.wav"));
+    EXPECT_EQ(channel->mode(), kModePlaying);
+}
+
+// Without a usable soundfont SDL_mixer drops the synth and blames timidity.cfg; the player
+// must hear of the package to install, and a pipe in the list must not hang the start.
+TEST_F(SdlAudio, NoUsableSoundfontNamesThePackageToInstall) {
+    ASSERT_EQ(mkfifo(file("fifo.sf2").c_str(), 0600), 0);
+    write_note(file("note.mid"));
+    const struct {
+        const char* name;
+        std::string entry;
+        std::string first_report;
+    } cases[] = {
+        {"missing", file("none.sf2").string(),
+         "soundfont " + file("none.sf2").string() + ": no such file; skipped"},
+        {"pipe", file("fifo.sf2").string(),
+         "soundfont " + file("fifo.sf2").string() + " is not a regular file; skipped"},
+    };
+    for (const auto& c : cases) {
+        // Forced, so that SDL_mixer itself would read the variable: no system font slips in.
+        setenv("SDL_FORCE_SOUNDFONTS", "1", 1);
+        setenv("SDL_SOUNDFONTS", c.entry.c_str(), 1);
+        reports_.clear();
+        MediaEngine& media = engine();
+        auto tune = media.open_channel("MMControl1");
+        for (int tick = 0; tick < 3; ++tick) {
+            cue(*tune, file("note.mid"));
+            EXPECT_EQ(tune->mode(), kModeNotOpen) << c.name;
+        }
+        ASSERT_EQ(reports_.size(), 2u) << c.name;
+        EXPECT_EQ(reports_[0], c.first_report);
+        EXPECT_EQ(reports_[1], "no General MIDI soundfont found; install timgm6mb-soundfont");
+        tune.reset();
+        engine_.reset();
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +72,48 @@ bool running_as_root() {
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+constexpr uid_t kNobody = 65534;
+
+// Runs `body` as a user whom permissions stop: as itself when not root, else in a child
+// process that drops to nobody, with `root` handed over to that user first.
+void as_unprivileged(const std::string& root, const std::function<void()>& body) {
+    if (!running_as_root()) {
+        body();
+        return;
+    }
+    if (!getpwuid(kNobody)) GTEST_SKIP() << "running as root and no unprivileged user to become";
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        lchown(entry.path().c_str(), kNobody, kNobody);
+    lchown(root.c_str(), kNobody, kNobody);
+    EXPECT_EXIT(
+        {
+            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+            body();
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A process id that is certainly not running: a child that has exited and been reaped.
+long dead_process_id() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+// "[1]\n" and key lines, `size` bytes in all, every byte of it a setting.
+std::string settings_of_size(std::size_t size) {
+    std::string text = "[1]\n";
+    for (int n = 0; text.size() < size; ++n) {
+        std::string line = "k" + std::to_string(n) + "=";
+        line += std::string(std::min<std::size_t>(200, size - text.size() - line.size() - 1), 'v');
+        text += line + "\n";
+    }
+    return text;
 }
 
 // A real temporary folder per test; `folder` (not yet created) is where the store lives.
@@ -398,6 +442,8 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndReported) {
         {"garbage bytes", garbage, ""},
         {"NUL byte", std::string("[1]\nk=v\0w\n", 10), "NUL"},
         {"2 MiB", big, "1 MiB"},
+        // It loaded, and then no save could ever fit under the limit again.
+        {"exactly 1 MiB of settings", settings_of_size(1u << 20), "more than 960 KiB of settings"},
         {"line without '='", "[1]\nk=v\njustaword\n", "line 3"},
         {"key before any section", "k=v\n[1]\n", "before any"},
         {"invalid UTF-8", "[1]\nk=\xff\n", "UTF-8"},
@@ -419,6 +465,7 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndReported) {
         messages.clear();
         SettingsStore s = store();
         EXPECT_EQ(s.get("ZOR", "1", "k", "fallback"), "fallback") << c.name;
+        EXPECT_EQ(s.get("ZOR", "1", "k0", "fallback"), "fallback") << c.name;
         EXPECT_TRUE(s.is_empty("ZOR")) << c.name;
         ASSERT_EQ(messages.size(), 1u) << c.name;
         EXPECT_TRUE(contains(messages[0], in_folder("ZOR.ini") + " ")) << messages[0];
@@ -531,6 +578,43 @@ TEST_F(StoreTest, DefaultReporterWritesOneLineToStderrAndNothingOtherwise) {
     EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
 }
 
+TEST_F(StoreTest, FileJustUnderTheRoomToGrowLoadsAndTakesTheGamesValues) {
+    make_folder();
+    write_bytes(in_folder("ZOR.ini"), settings_of_size((960u << 10) - 200));
+    SettingsStore s = store();
+    EXPECT_FALSE(s.is_empty("ZOR"));
+    for (int n = 0; n < 5; ++n) s.put("ZOR", "1", "HI" + std::to_string(n), "12345");
+    s.put("ZOR", "1", "HIc0", "2026/12/20 12:00:00 ゾルバトン");
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(SettingsStore(folder).get("ZOR", "1", "HIc0", "?"), "2026/12/20 12:00:00 ゾルバトン");
+}
+
+// A file the user may not read is not damaged: it stays where it is, untouched, and no save
+// replaces it, while the game runs on defaults.
+TEST_F(StoreTest, UnreadableFileIsLeftAsItIsAndNeverSavedOver) {
+    const std::string old_bytes = save_old_version();
+    chmod(in_folder("ZOR.ini").c_str(), 0000);
+    as_unprivileged(root, [&] {
+        SettingsStore s = store();
+        EXPECT_EQ(s.get("ZOR", "1", "opti0", "default"), "default");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "settings file " + in_folder("ZOR.ini") +
+                                   " cannot be opened: Permission denied; starting with "
+                                   "defaults, and it will not be saved over");
+        s.put("ZOR", "1", "opti0", "new");
+        EXPECT_FALSE(s.flush());
+        EXPECT_FALSE(s.flush());
+        ASSERT_EQ(messages.size(), 2u) << "reported on every retry";
+        EXPECT_EQ(messages[1], "could not save settings to " + in_folder("ZOR.ini") + " (" +
+                                   in_folder("ZOR.ini") +
+                                   " could not be read at start); the file on disk is unchanged");
+        EXPECT_EQ(names_in(folder), (std::set<std::string>{"ZOR.ini"}));
+    });
+    chmod(in_folder("ZOR.ini").c_str(), 0600);
+    EXPECT_EQ(read_bytes(in_folder("ZOR.ini")), old_bytes);
+}
+
 // ---- Saving ----
 
 TEST_F(StoreTest, SaveCreatesPrivateFoldersAndKeepsOneBackup) {
@@ -579,6 +663,26 @@ TEST_F(StoreTest, StaleTemporaryFromACrashedRunIsReplaced) {
     ASSERT_TRUE(s.flush());
     EXPECT_FALSE(exists(stale));
     EXPECT_EQ(SettingsStore(folder).get("ZOR", "1", "k", "?"), "v");
+}
+
+TEST_F(StoreTest, TemporariesOfDeadRunsAreRemovedOnTheNextSave) {
+    make_folder();
+    const std::string dead = std::to_string(dead_process_id());
+    const std::string other_dead = std::to_string(dead_process_id());
+    const std::string alive = std::to_string(getppid());
+    for (const std::string& name :
+         {"ZOR.ini.tmp-" + dead, "ZOR.ini.tmp-" + alive, "Other.ini.tmp-" + dead,
+          "ZOR.ini.tmp-" + dead + "x", std::string("ZOR.ini.tmp-")})
+        write_bytes(in_folder(name), "left behind");
+    ASSERT_EQ(mkdir(in_folder("ZOR.ini.tmp-" + other_dead).c_str(), 0700), 0);
+    SettingsStore s = store();
+    s.put("ZOR", "1", "k", "v");
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(names_in(folder),
+              (std::set<std::string>{"ZOR.ini", "ZOR.ini.tmp-" + alive, "Other.ini.tmp-" + dead,
+                                     "ZOR.ini.tmp-" + dead + "x", "ZOR.ini.tmp-",
+                                     "ZOR.ini.tmp-" + other_dead}));
+    EXPECT_TRUE(messages.empty());
 }
 
 std::size_t g_write_budget = 0;
@@ -684,8 +788,7 @@ TEST_F(StoreTest, FailedSaveKeepsThePreviousFile) {
          },
          [](const std::string&, SettingsStore& s) { s.put("ZOR", "1", "huge", "small again"); }},
     };
-    for (const auto& c : cases) {
-        if (c.needs_permissions && running_as_root()) continue;
+    const auto run_case = [&](const auto& c) {
         fs::remove_all(folder);
         messages.clear();
         const std::string old_bytes = save_old_version();
@@ -709,6 +812,13 @@ TEST_F(StoreTest, FailedSaveKeepsThePreviousFile) {
         EXPECT_EQ(messages.size(), 1u) << c.name;
         EXPECT_EQ(SettingsStore(folder).get("ZOR", "1", "opti0", "?"), "new") << c.name;
         EXPECT_EQ(read_bytes(in_folder("ZOR.ini.bak")), old_bytes) << c.name;
+    };
+    for (const auto& c : cases) {
+        // chmod does not stop root: such a case runs as an unprivileged user.
+        if (c.needs_permissions)
+            as_unprivileged(root, [&] { run_case(c); });
+        else
+            run_case(c);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/form.h"
@@ -71,10 +72,21 @@ TEST_F(TimerTest, ShortIntervalsRunAtTheShortestPeriodWithoutDrift) {
     EXPECT_DOUBLE_EQ(last_fast, 1000.0);
 }
 
+// One jump of the clock leaves three timers due at once: they run earliest first.
 TEST_F(TimerTest, RunsInDueOrder) {
-    advance_ms(200);
-    for (size_t i = 1; i < log.runs.size(); ++i)
-        EXPECT_LE(log.runs[i - 1].first, log.runs[i].first);
+    advance_ms(20);               // Fast has run once: next due at 31.25 ms, Slow at 50 ms
+    form->Off.set_Enabled(true);  // due at 70 ms
+    log.runs.clear();
+    clock.set_us(100'000);
+    std::vector<int64_t> dues;
+    for (auto due = host.next_due_us(); due && *due <= clock.now_us(); due = host.next_due_us()) {
+        dues.push_back(*due);
+        ASSERT_TRUE(host.run_one_due_timer());
+    }
+    std::vector<std::string> order;
+    for (const auto& r : log.runs) order.push_back(r.second);
+    EXPECT_EQ(order, (std::vector<std::string>{"Fast", "Slow", "Off"}));
+    EXPECT_EQ(dues, (std::vector<int64_t>{31'250, 50'000, 70'000}));
 }
 
 TEST_F(TimerTest, HandlersSwitchTimersOnAndOff) {

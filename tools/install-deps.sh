@@ -8,9 +8,14 @@ packages=(
   libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho
   timgm6mb-soundfont libgtest-dev libgmock-dev libbenchmark-dev
 )
-if [[ "${1:-}" == "--with-window-tools" ]]; then
-  packages+=(xvfb xauth imagemagick xdotool time)
-fi
+for option in "$@"; do
+  case $option in
+    --with-window-tools) packages+=(xvfb xauth imagemagick xdotool time) ;;
+    # libFuzzer and its sanitizers: only for the `fuzz` preset (fuzz/run.sh), never for CI.
+    --with-fuzz-tools) packages+=(clang libclang-rt-14-dev) ;;
+    *) echo "usage: tools/install-deps.sh [--with-window-tools] [--with-fuzz-tools]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

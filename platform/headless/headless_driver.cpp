@@ -1,6 +1,11 @@
 #include "platform/headless/headless_driver.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <istream>
@@ -13,10 +18,12 @@
 #include "platform/date_time.h"
 #include "platform/form.h"
 #include "platform/headless/headless_media.h"
+#include "platform/headless/script_reader.h"
 #include "platform/host.h"
 #include "platform/json_writer.h"
 #include "platform/keys.h"
 #include "platform/media_device.h"
+#include "platform/process.h"
 #include "platform/settings_store.h"
 #include "platform/timer.h"
 
@@ -37,21 +44,74 @@ struct ScriptError {
     std::string what;
 };
 
-// A folder that disappears with the run unless the caller named one.
+struct OutputLost {};
+
+// The folder temporary stores are made in: $TMPDIR when set, else /tmp.
+bool temporary_base(std::string& base, std::string& why) {
+    const char* env = std::getenv("TMPDIR");
+    base = env && *env ? env : "/tmp";
+    std::error_code ec;
+    const fs::file_status status = fs::status(base, ec);
+    if (fs::is_directory(status)) return true;
+    const std::string named = env && *env ? "TMPDIR " + base : base;
+    why = named + (fs::exists(status) ? " is not a folder" : " does not exist") +
+          "; give a store folder with --store DIR";
+    return false;
+}
+
+constexpr const char* kTemporaryPrefix = "zorubaton-store-";
+
+// Temporary stores of runs that were killed: "zorubaton-store-PID-XXXXXX" whose process is gone.
+void remove_stale_stores(const std::string& base) {
+    std::error_code ec;
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kTemporaryPrefix, 0) != 0) continue;
+        const std::string rest = name.substr(std::strlen(kTemporaryPrefix));
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 9 ||
+            rest.find_first_not_of("0123456789") != dash)
+            continue;
+        const long pid = std::stol(rest.substr(0, dash));
+        if (pid == current_process_id() || process_may_be_alive(pid)) continue;
+        struct stat st;
+        // Only a real folder of this user: never a link, never someone else's.
+        if (lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored);
+    }
+}
+
+// A folder that disappears with the run unless the caller named one; problem() says why
+// there is none.
 class StoreFolder {
 public:
     explicit StoreFolder(const std::string& given) {
         if (!given.empty()) {
-            path_ = given;
             std::error_code ec;
-            fs::create_directories(path_, ec);
+            fs::create_directories(given, ec);
+            if (!fs::is_directory(given)) {
+                problem_ = "cannot use " + given + " as the store folder" +
+                           (ec ? ": " + ec.message() : ": it is not a folder");
+                return;
+            }
+            path_ = given;
             return;
         }
-        std::string pattern = (fs::temp_directory_path() / "zorubaton-store-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) {
-            path_ = made;
-            temporary_ = true;
+        std::string base;
+        if (!temporary_base(base, problem_)) return;
+        remove_stale_stores(base);
+        std::string pattern =
+            (fs::path(base) / (kTemporaryPrefix + std::to_string(current_process_id()) + "-XXXXXX"))
+                .string();
+        if (!mkdtemp(pattern.data())) {
+            problem_ = "cannot make a store folder in " + base + ": " + std::strerror(errno) +
+                       "; give one with --store DIR";
+            return;
         }
+        path_ = pattern;
+        temporary_ = true;
     }
     ~StoreFolder() {
         if (temporary_) {
@@ -60,9 +120,11 @@ public:
         }
     }
     const std::string& path() const { return path_; }
+    const std::string& problem() const { return problem_; }
 
 private:
     std::string path_;
+    std::string problem_;
     bool temporary_ = false;
 };
 
@@ -146,29 +208,40 @@ public:
           host_(make_services()) {}
 
     int execute(std::istream& script, std::ostream& out, std::ostream& err) {
+        if (!folder_.problem().empty()) {
+            err << "zorubaton: " << folder_.problem() << "\n";
+            return 2;
+        }
         try {
             app_.register_forms(host_);
             host_.start(app_.first_form());
             settle_message_boxes();
-            if (host_.ended()) return finish(out);
+            if (host_.ended()) return finish(out, err, 0);
+            ScriptReader reader(script);
             std::string line;
-            int number = 0;
-            while (std::getline(script, line)) {
-                ++number;
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                const size_t first = line.find_first_not_of(" \t");
-                if (first == std::string::npos || line[first] == '#') continue;
-                try {
-                    command(line.substr(first), out);
-                } catch (const ScriptError& e) {
-                    err << "zorubaton: script line " << number << ": " << e.what << "\n";
+            for (;;) {
+                const ScriptReader::Result read = reader.next(line);
+                if (read == ScriptReader::Result::end) break;
+                if (read == ScriptReader::Result::bad) {
+                    err << "zorubaton: script line " << reader.number() << " " << reader.problem()
+                        << "\n";
                     return 2;
                 }
-                if (host_.ended()) return finish(out);
+                if (line.empty() || line[0] == '#') continue;
+                try {
+                    command(line, out);
+                } catch (const ScriptError& e) {
+                    err << "zorubaton: script line " << reader.number() << ": " << printable(e.what)
+                        << "\n";
+                    return 2;
+                } catch (const OutputLost&) {
+                    return output_failed(err, reader.number());
+                }
+                if (host_.ended()) return finish(out, err, reader.number());
             }
             return 0;
         } catch (const NoAnswer& e) {
-            err << "zorubaton: a message box has no answer queued: " << e.text << "\n";
+            err << "zorubaton: a message box has no answer queued: " << printable(e.text) << "\n";
             return 3;
         }
     }
@@ -187,11 +260,22 @@ private:
         return s;
     }
 
-    int finish(std::ostream& out) {
+    int finish(std::ostream& out, std::ostream& err, int line) {
         JsonWriter j;
         j.begin_object().key("ended").value(true).key("t").value(now_ms()).end_object();
+        errno = 0;
         out << j.str() << "\n" << std::flush;
-        return 0;
+        return out ? 0 : output_failed(err, line);
+    }
+
+    // A dump nobody received is a failed run, never a quiet success.
+    static int output_failed(std::ostream& err, int line) {
+        const int error = errno;
+        err << "zorubaton: cannot write the output";
+        if (line > 0) err << " of script line " << line;
+        if (error != 0) err << ": " << std::strerror(error);
+        err << "\n";
+        return 4;
     }
 
     // A box waits for its answer: the next queued one answers it, as a player would at once.
@@ -287,7 +371,10 @@ private:
                 throw ScriptError{"answer takes OK or Cancel"};
         } else if (verb == "dump") {
             if (!arg.empty()) throw ScriptError{"dump takes no argument"};
-            out << dump() << "\n" << std::flush;
+            const std::string text = dump();
+            errno = 0;  // so that a failed write can say why
+            out << text << "\n" << std::flush;
+            if (!out) throw OutputLost{};
         } else if (verb == "shot") {
             std::string path = line.substr(4);
             const size_t a = path.find_first_not_of(" \t");

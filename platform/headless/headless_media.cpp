@@ -1,9 +1,10 @@
 #include "platform/headless/headless_media.h"
 
+#include <iostream>
 #include <optional>
 
+#include "platform/file_read.h"
 #include "platform/media_length.h"
-#include "platform/paths.h"
 
 namespace zor {
 namespace {
@@ -21,9 +22,8 @@ public:
     void open(const std::string& path) override {
         if (engine_.recording_commands()) engine_.record_command(device_, "Open " + path);
         path_ = path;
-        const std::optional<int64_t>& known = engine_.length_of(path);
-        open_ = known.has_value();
-        length_us_ = open_ && *known >= 0 ? known : std::nullopt;
+        length_us_ = engine_.playing_time(path);
+        open_ = length_us_.has_value();
         position_us_ = 0;
         playing_ = false;
     }
@@ -59,9 +59,7 @@ public:
 
 private:
     bool is_playing() const {
-        if (!playing_) return false;
-        if (!length_us_) return true;  // a file whose length cannot be read plays on
-        return engine_.clock().now_us() - started_us_ < *length_us_;
+        return playing_ && engine_.clock().now_us() - started_us_ < *length_us_;
     }
     // A file that has played to its end rests there.
     void settle() {
@@ -83,6 +81,28 @@ private:
 
 }  // namespace
 
+HeadlessMediaEngine::HeadlessMediaEngine(const Clock& clock, Reporter report)
+    : clock_(clock), report_(std::move(report)) {
+    if (!report_)
+        report_ = [](const std::string& message) { std::cerr << "zorubaton: " << message << "\n"; };
+}
+
+// As with sound: a file that cannot be played is reported once and never opens.
+std::optional<int64_t> HeadlessMediaEngine::playing_time(const std::string& path) {
+    const auto known = lengths_.find(path);
+    if (known != lengths_.end()) return known->second;
+    std::optional<int64_t>& length = lengths_[path];
+    std::string bytes, why;
+    if (read_regular_file(path, kMaxMediaFileBytes, bytes, why) != FileRead::ok) {
+        report_("cannot play " + path + ": " + (why.empty() ? "no such file" : why));
+        return length;
+    }
+    const MediaLength read = media_length(bytes);
+    if (!read.us) report_("cannot play " + path + ": " + read.why);
+    length = read.us;
+    return length;
+}
+
 std::unique_ptr<MediaChannel> HeadlessMediaEngine::open_channel(const std::string& device_name) {
     return std::make_unique<HeadlessChannel>(*this, device_name);
 }
@@ -91,13 +111,6 @@ void HeadlessMediaEngine::record_command(const std::string& device, const std::s
     // Only the recent past matters to a test; a long run must not grow without bound.
     if (commands_.size() >= 4096) commands_.erase(commands_.begin(), commands_.begin() + 2048);
     commands_.push_back(device + " " + command);
-}
-
-const std::optional<int64_t>& HeadlessMediaEngine::length_of(const std::string& path) {
-    if (const auto it = lengths_.find(path); it != lengths_.end()) return it->second;
-    std::optional<int64_t> length;
-    if (file_exists(path)) length = media_length_us(path).value_or(-1);  // -1: plays on
-    return lengths_.emplace(path, length).first->second;
 }
 
 void HeadlessMediaEngine::record_cue(const std::string& device, const std::string& path) {

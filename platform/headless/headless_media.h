@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +21,9 @@ struct Cue {
 
 class HeadlessMediaEngine final : public MediaEngine {
 public:
-    explicit HeadlessMediaEngine(const Clock& clock) : clock_(clock) {}
+    using Reporter = std::function<void(const std::string&)>;
+    // A file that cannot be played is reported once through `report` (stderr when empty).
+    explicit HeadlessMediaEngine(const Clock& clock, Reporter report = {});
     std::unique_ptr<MediaChannel> open_channel(const std::string& device_name) override;
 
     std::vector<Cue> take_cues();
@@ -30,17 +33,20 @@ public:
     // The command log is for tests; long runs can switch it off.
     void set_recording_commands(bool on) { recording_commands_ = on; }
     bool recording_commands() const { return recording_commands_; }
-    void preload(const std::string& path) override { (void)length_of(path); }
-    // The file's playing time, read once per file and run: a cue costs no file access.
-    const std::optional<int64_t>& length_of(const std::string& path);
+    void preload(const std::string& path) override { (void)playing_time(path); }
 
     // Channel side.
     void record_command(const std::string& device, const std::string& command);
     void record_cue(const std::string& device, const std::string& path);
+    // How long the file plays; nullopt when it cannot be played. Each path is read once, as
+    // the sound backend loads each once.
+    std::optional<int64_t> playing_time(const std::string& path);
     const Clock& clock() const { return clock_; }
 
 private:
     const Clock& clock_;
+    Reporter report_;
+    std::map<std::string, std::optional<int64_t>> lengths_;
     // A long run that never dumps keeps every cue: two small numbers each, names kept once.
     struct CueRecord {
         uint16_t device, file;
@@ -50,7 +56,6 @@ private:
     std::vector<std::string> names_;
     std::vector<std::string> commands_;  // "MMControl1 Open /path/music1.mid", for tests
     bool recording_commands_ = true;
-    std::map<std::string, std::optional<int64_t>, std::less<>> lengths_;  // none: not a file
 };
 
 }  // namespace zor

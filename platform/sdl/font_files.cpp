@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zor {
@@ -82,16 +83,18 @@ std::string match_family(const std::string& family, bool bold) {
     return file;
 }
 
+bool covers_japanese(FcPattern* font) {
+    FcLangSet* langs = nullptr;
+    return FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch &&
+           FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang;
+}
+
 std::string any_japanese_font() {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
     if (!pattern) return "";
     FcPattern* match = best_match(pattern);
     if (!match) return "";
-    std::string file;
-    FcLangSet* langs = nullptr;
-    if (FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch &&
-        FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang)
-        file = file_of(match);
+    const std::string file = covers_japanese(match) ? file_of(match) : "";
     FcPatternDestroy(match);
     return file;
 }
@@ -105,6 +108,27 @@ std::string usual_font_file(const std::string& family) {
             if (access(path, R_OK) == 0) return path;
     }
     return "";
+}
+
+std::vector<std::string> japanese_font_files() {
+    FcInit();
+    std::vector<std::string> files;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
+    if (!pattern) return files;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (!sorted) return files;
+    for (int i = 0; i < sorted->nfont; ++i) {
+        if (!covers_japanese(sorted->fonts[i])) continue;
+        const std::string file = file_of(sorted->fonts[i]);
+        if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(file);
+    }
+    FcFontSetDestroy(sorted);
+    return files;
 }
 
 bool substitute_is_bold(const std::string& layout_name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zor {
 
@@ -11,6 +12,10 @@ namespace zor {
 std::string font_file_for(const std::string& layout_name, bool bold);
 // The file of an IPA family where its package puts it, "" when it is not there.
 std::string usual_font_file(const std::string& family);
+
+// Every installed font that covers Japanese, best first: the fallbacks when the file above is
+// missing, will not open or lacks the glyphs.
+std::vector<std::string> japanese_font_files();
 // Whether the layout's font is drawn bold whatever the control asks.
 bool substitute_is_bold(const std::string& layout_name);
 

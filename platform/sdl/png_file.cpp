@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/file_read.h"
+#include "platform/file_write.h"
+
 namespace zor {
 namespace {
 
@@ -27,16 +30,35 @@ bool write_png_argb(const std::string& path, int w, int h, const void* pixels, i
     image.width = static_cast<png_uint_32>(w);
     image.height = static_cast<png_uint_32>(h);
     image.format = kArgbWords;
-    if (png_image_write_to_file(&image, path.c_str(), 0, pixels, pitch, nullptr)) return true;
-    error = "cannot write " + path + ": " + image.message;
-    png_image_free(&image);
+    // Made in memory, then written by code that checks every step and leaves no half file.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, pixels, pitch, nullptr)) {
+        error = std::string("cannot encode the picture: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    std::string png(size, '\0');
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels, pitch, nullptr)) {
+        error = std::string("cannot encode the picture: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    png.resize(size);
+    if (write_whole_file(path, png, error)) return true;
+    error = "cannot write " + path + ": " + error;
     return false;
 }
 
 bool read_png_argb(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb,
                    std::string& error) {
+    constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+    std::string bytes, why;
+    if (read_regular_file(path, kMaxBytes, bytes, why) != FileRead::ok) {
+        error = "cannot read " + path + ": " + why;
+        return false;
+    }
     png_image image = blank_image();
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         error = "cannot read " + path + ": " + image.message;
         return false;
     }

@@ -8,16 +8,16 @@
 #endif
 
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "platform/media_length.h"
 #include "platform/sdl/music_clock.h"
 
@@ -43,21 +43,12 @@ constexpr char kPathListSeparator = ';';
 constexpr char kPathListSeparator = ':';
 #endif
 
-// Reads the first 12 bytes of a file; on failure says why in `error`.
-bool read_head(const std::string& path, unsigned char (&head)[12], size_t& got,
-               std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = std::strerror(errno);
-        return false;
-    }
-    got = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
-    return true;
-}
+// Where no soundfont is usable, SDL_mixer is pointed here: a path that can never be opened, so
+// that it never tries a file of its own choosing (a pipe under that name would hang it).
+constexpr const char* kNoSoundFont = "/dev/null/no-soundfont.sf2";
 
-bool tag_at(const unsigned char* head, size_t got, size_t at, const char* tag) {
-    return got >= at + 4 && std::memcmp(head + at, tag, 4) == 0;
+bool tag_at(const std::string& head, size_t at, const char* tag) {
+    return head.size() >= at + 4 && std::memcmp(head.data() + at, tag, 4) == 0;
 }
 
 bool has_midi_extension(const std::string& path) {
@@ -103,6 +94,7 @@ private:
 };
 
 struct Sound {
+    std::shared_ptr<const std::string> bytes;  // a tune may read them while it plays
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
     // How long the tune's own events last; the synth reports playing far longer, while its
@@ -208,17 +200,23 @@ private:
         } else {
             for (const char* path : kSoundFontCandidates) candidates.emplace_back(path);
         }
+        // The list is ours to choose from; forcing SDL_mixer back to the raw variable would let
+        // it open an entry refused here.
+        SDL_SetHintWithPriority("SDL_FORCE_SOUNDFONTS", "0", SDL_HINT_OVERRIDE);
         for (const std::string& path : candidates) {
-            unsigned char head[12];
-            size_t got = 0;
-            std::string error;
-            if (!read_head(path, head, got, error)) {
+            std::string head, error;
+            const FileRead read = read_regular_file_head(path, 12, head, error);
+            if (read == FileRead::missing) {
                 // An absent system default is normal; an absent named one is the user's slip.
-                if (from_env) report("soundfont " + path + ": " + error + "; skipped");
+                if (from_env) report("soundfont " + path + ": no such file; skipped");
+                continue;
+            }
+            if (read != FileRead::ok) {
+                report("soundfont " + path + " " + error + "; skipped");
                 continue;
             }
             // A corrupt soundfont "loads" and then plays silence, so look before trusting it.
-            if (!tag_at(head, got, 0, "RIFF") || !tag_at(head, got, 8, "sfbk")) {
+            if (!tag_at(head, 0, "RIFF") || !tag_at(head, 8, "sfbk")) {
                 report("soundfont " + path + " is not a SoundFont 2 file; skipped");
                 continue;
             }
@@ -226,41 +224,56 @@ private:
             Mix_SetSoundFonts(soundfont_.c_str());
             return;
         }
+        Mix_SetSoundFonts(kNoSoundFont);
+    }
+
+    void report_no_soundfont() {
+        if (!soundfont_reported_)
+            report("no General MIDI soundfont found; install timgm6mb-soundfont");
+        soundfont_reported_ = true;
     }
 
     Sound load_new(const std::string& path) {
         Sound sound;
-        unsigned char head[12];
-        size_t got = 0;
-        std::string error;
-        if (!read_head(path, head, got, error)) {
-            report("cannot play " + path + ": " + error);
+        // Only a regular file of a media file's size: never a pipe, a device or a huge file.
+        std::string bytes, error;
+        const FileRead read = read_regular_file(path, kMaxMediaFileBytes, bytes, error);
+        if (read != FileRead::ok) {
+            report("cannot play " + path + ": " +
+                   (read == FileRead::missing ? "no such file" : error));
             return sound;
         }
-        const bool midi = tag_at(head, got, 0, "MThd") ||
-                          (tag_at(head, got, 0, "RIFF") && tag_at(head, got, 8, "RMID"));
+        const bool midi =
+            tag_at(bytes, 0, "MThd") || (tag_at(bytes, 0, "RIFF") && tag_at(bytes, 8, "RMID"));
         if (!midi && has_midi_extension(path)) {
             // Checked here because the synth accepts any bytes and fails only when played.
             report("cannot play " + path + ": not a Standard MIDI File");
             return sound;
         }
+        sound.bytes = std::make_shared<const std::string>(std::move(bytes));
+        SDL_RWops* source =
+            SDL_RWFromConstMem(sound.bytes->data(), static_cast<int>(sound.bytes->size()));
         if (!midi) {
-            sound.chunk = Mix_LoadWAV(path.c_str());
+            sound.chunk = Mix_LoadWAV_RW(source, 1);
             if (!sound.chunk) report("cannot play " + path + ": " + Mix_GetError());
             return sound;
         }
         if (midi_needs_soundfont_ && soundfont_.empty()) {
             // SDL_mixer would blame a missing timidity.cfg, which misleads.
-            if (!soundfont_reported_)
-                report("no General MIDI soundfont found; install timgm6mb-soundfont");
-            soundfont_reported_ = true;
+            SDL_RWclose(source);
+            report_no_soundfont();
             return sound;
         }
-        sound.music = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_MID, 1);
-        if (!sound.music)
-            report("cannot play " + path + ": " + Mix_GetError());
+        sound.music = Mix_LoadMUSType_RW(source, MUS_MID, 1);
+        if (sound.music) {
+            sound.length_us = media_length(*sound.bytes).us;
+            return sound;
+        }
+        // Without a soundfont SDL_mixer drops the synth and blames timidity.cfg instead.
+        if (soundfont_.empty())
+            report_no_soundfont();
         else
-            sound.length_us = media_length_us(path);
+            report("cannot play " + path + ": " + Mix_GetError());
         return sound;
     }
 

@@ -7,6 +7,13 @@
 #include "platform/sdl/font_files.h"
 
 namespace zor {
+namespace {
+
+constexpr const char* kNoJapaneseFont =
+    "no installed font covers Japanese; install fonts-ipafont-gothic";
+constexpr uint32_t kJapaneseProbe = 0x30BE;  // ゾ
+
+}  // namespace
 
 FontLibrary::FontLibrary() {
     // Reference-counted by SDL_ttf, so several libraries (window, screenshots) may coexist.
@@ -65,42 +72,67 @@ const SizedFont* FontLibrary::get(const Font& font, int scale) {
     return found;
 }
 
+// The layout font's substitute, else any installed font that covers Japanese.
+const SizedFont* FontLibrary::open(const std::string& name, bool bold, int pixels, int style) {
+    if (const SizedFont* font = open_file(file_for(name, bold), pixels, style)) return font;
+    if (!fallbacks_listed_) fallbacks_ = japanese_font_files();
+    fallbacks_listed_ = true;
+    for (const std::string& file : fallbacks_)
+        if (const SizedFont* font = open_file(file, pixels, style)) return font;
+    if (!reported_missing_) std::cerr << "zorubaton: " << kNoJapaneseFont << "\n";
+    reported_missing_ = true;
+    return nullptr;
+}
+
+const SizedFont* FontLibrary::open_file(const std::string& file, int pixels, int style) {
+    if (file.empty()) return nullptr;
+    const auto key = std::make_tuple(file, pixels, style);
+    auto it = sized_.find(key);
+    if (it == sized_.end()) {
+        SizedFont sized;  // a failure is remembered too, so it costs nothing next frame
+        if (FontFace* face = face_for(file, pixels)) {
+            sized.face_ = face;
+            sized.pixels_ = pixels;
+            sized.style_ = style;
+        }
+        it = sized_.emplace(key, sized).first;
+    }
+    return it->second.face_ ? &it->second : nullptr;
+}
+
+// A face is taken only when it opens and draws Japanese: fontconfig may list a file that has
+// gone, or a family name may belong to a font without the glyphs.
 FontFace* FontLibrary::face_for(const std::string& file, int pixels) {
     const auto key = std::make_pair(file, kResizableFaces ? 0 : pixels);
     auto it = faces_.find(key);
-    if (it != faces_.end()) return it->second.font ? &it->second : nullptr;
-    FontFace face;
-    face.font = TTF_OpenFont(file.c_str(), pixels);
-    if (face.font) {
-        face.pixels = pixels;
-        face.style = TTF_GetFontStyle(face.font);
-    } else if (!reported_missing_) {
-        std::cerr << "zorubaton: cannot open font " << file << ": " << TTF_GetError() << "\n";
-        reported_missing_ = true;
+    if (it == faces_.end()) {
+        FontFace face;
+        face.font = TTF_OpenFont(file.c_str(), pixels);
+        if (!face.font) {
+            if (!reported_unopened_)
+                std::cerr << "zorubaton: cannot open font " << file << ": " << TTF_GetError()
+                          << "\n";
+            reported_unopened_ = true;
+        } else if (!TTF_GlyphIsProvided32(face.font, kJapaneseProbe)) {
+            TTF_CloseFont(face.font);
+            face.font = nullptr;
+        } else {
+            face.pixels = pixels;
+            face.style = TTF_GetFontStyle(face.font);
+        }
+        it = faces_.emplace(key, face).first;
     }
-    // A failure is remembered too, so it costs nothing next frame.
-    it = faces_.emplace(key, face).first;
     return it->second.font ? &it->second : nullptr;
 }
 
-const SizedFont* FontLibrary::open(const std::string& name, bool bold, int pixels, int style) {
-    const std::string file = file_for(name, bold);
-    if (file.empty()) {
-        if (!reported_missing_)
-            std::cerr << "zorubaton: no Japanese font found; install fonts-ipafont-gothic\n";
-        reported_missing_ = true;
-        return nullptr;
-    }
-    const auto key = std::make_tuple(file, pixels, style);
-    const auto it = sized_.find(key);
-    if (it != sized_.end()) return &it->second;
-    FontFace* face = face_for(file, pixels);
-    if (!face) return nullptr;
-    SizedFont& sized = sized_[key];
-    sized.face_ = face;
-    sized.pixels_ = pixels;
-    sized.style_ = style;
-    return &sized;
+bool FontLibrary::covers_japanese(std::string& problem) {
+    // The message boxes' font: what every screen needs at the least.
+    const bool reported = reported_missing_;
+    reported_missing_ = true;  // the caller tells the user, once
+    const bool covered = get(Font{"ＭＳ Ｐゴシック", 9, false, false, false}, 1) != nullptr;
+    reported_missing_ = covered ? reported : true;
+    if (!covered) problem = kNoJapaneseFont;
+    return covered;
 }
 
 }  // namespace zor

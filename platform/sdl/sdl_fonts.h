@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/control.h"
 
@@ -39,16 +40,21 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The font at `points` for a picture drawn at `scale` pixels per 15 twips; the same pointer
-    // for the same file, size and style for the library's life. Null when no usable font
-    // exists at all (reported once).
+    // The font at `points` for a picture drawn at `scale` pixels per 15 twips: the layout
+    // font's substitute, else any installed font that covers Japanese; the same pointer for
+    // the same file, size and style for the library's life. Null only when no font covers
+    // Japanese (reported once).
     const SizedFont* get(const Font& font, int scale);
+    // Whether text can be drawn at all; false with the one line to tell the user. Screens
+    // without text are no use, so a caller stops there.
+    bool covers_japanese(std::string& problem);
     // The file the layout's family name resolves to ("" when none).
     std::string file_for(const std::string& family, bool bold);
 
 private:
     const SizedFont* open(const std::string& name, bool bold, int pixels, int style);
     FontFace* face_for(const std::string& file, int pixels);
+    const SizedFont* open_file(const std::string& file, int pixels, int style);
 
     // By (layout name, pixel size, style): what a frame asks for.
     std::map<std::tuple<std::string, int, int>, const SizedFont*, std::less<>> requests_;
@@ -57,7 +63,10 @@ private:
     // By file (and size, where SDL_ttf cannot resize a face).
     std::map<std::pair<std::string, int>, FontFace> faces_;
     std::map<std::pair<std::string, bool>, std::string> files_;
+    std::vector<std::string> fallbacks_;
+    bool fallbacks_listed_ = false;
     bool reported_missing_ = false;
+    bool reported_unopened_ = false;
 };
 
 }  // namespace zor

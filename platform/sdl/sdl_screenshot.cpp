@@ -36,6 +36,7 @@ bool save_form_png(const Form& form, const std::string& path, int scale, std::st
         error = "the form has no drawable client area";
         return false;
     }
+    if (!screenshot_fonts().covers_japanese(error)) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
         0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {

@@ -97,6 +97,10 @@ public:
         }
         SDL_StopTextInput();
         fonts_ = std::make_unique<FontLibrary>();
+        if (std::string problem; !fonts_->covers_japanese(problem)) {
+            std::cerr << "zorubaton: " << problem << "\n";
+            return 1;
+        }
         media_ = make_sdl_media_engine();
 
         Services s;

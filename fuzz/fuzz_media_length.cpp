@@ -1,0 +1,17 @@
+// The WAVE and MIDI length readers: any bytes give a length within bounds or a reason.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/media_length.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const zor::MediaLength& l :
+         {zor::media_length(bytes), zor::wave_length(bytes), zor::midi_length(bytes)}) {
+        if (l.us && (*l.us < 0 || *l.us > zor::kMaxMediaLengthUs)) std::abort();
+        if (!l.us && l.why.empty()) std::abort();
+    }
+    return 0;
+}

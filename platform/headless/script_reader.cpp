@@ -1,0 +1,107 @@
+#include "platform/headless/script_reader.h"
+
+#include <vector>
+
+#include "platform/utf8.h"
+
+namespace zor {
+namespace {
+
+constexpr int kEnd = std::char_traits<char>::eof();
+
+void append_hex(std::string& out, unsigned char c) {
+    static const char digits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += digits[c >> 4];
+    out += digits[c & 0xF];
+}
+
+}  // namespace
+
+ScriptReader::Result ScriptReader::next(std::string& line) {
+    line.clear();
+    std::streambuf* in = in_.rdbuf();
+    if (!in) return Result::end;
+    if (!started_) {
+        started_ = true;
+        if (in->sgetc() == 0xEF) {
+            // Only a whole mark is skipped; anything else is kept as the line's first bytes.
+            const char mark[] = "\xEF\xBB\xBF";
+            int matched = 0;
+            while (matched < 3 && in->sgetc() == static_cast<unsigned char>(mark[matched])) {
+                in->sbumpc();
+                ++matched;
+            }
+            line.assign(mark, static_cast<std::size_t>(matched == 3 ? 0 : matched));
+        }
+    }
+    int c = in->sbumpc();
+    if (c == kEnd && line.empty()) return Result::end;
+    ++number_;
+    int control = -1;  // the first control byte, if any
+    for (; c != kEnd; c = in->sbumpc()) {
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (in->sgetc() == '\n') in->sbumpc();
+            break;
+        }
+        if (line.size() == kMaxScriptLine) {
+            problem_ = "longer than " + std::to_string(kMaxScriptLine) + " bytes";
+            return Result::bad;
+        }
+        if (control < 0 && ((c < 0x20 && c != '\t') || c == 0x7F)) control = c;
+        line += static_cast<char>(c);
+    }
+    // A NUL would cut a path short, an escape byte would reach the terminal.
+    if (control >= 0) {
+        std::string shown;
+        append_hex(shown, static_cast<unsigned char>(control));
+        problem_ = "holds a control byte (" + shown + ")";
+        return Result::bad;
+    }
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        line.clear();
+    } else {
+        line.erase(line.find_last_not_of(" \t") + 1);
+        line.erase(0, first);
+    }
+    return Result::line;
+}
+
+std::string printable(std::string_view text, std::size_t limit) {
+    const std::string s(text);
+    // Whole units only: a UTF-8 sequence or one escaped byte is never split.
+    std::vector<std::string> units;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = utf8_sequence_length(s, i);
+        std::string unit;
+        if (n == 0 || c < 0x20 || c == 0x7F) {
+            append_hex(unit, c);
+            ++i;
+        } else {
+            unit.assign(s, i, n);
+            i += n;
+        }
+        length += unit.size();
+        units.push_back(std::move(unit));
+    }
+    std::string out;
+    if (length <= limit) {
+        for (const std::string& u : units) out += u;
+        return out;
+    }
+    // The start says what it is, the end often why: keep both, cut the middle.
+    std::size_t front = 0, back = units.size(), used = 0;
+    while (front < back && used + units[front].size() <= limit * 2 / 3)
+        used += units[front++].size();
+    while (back > front && used + units[back - 1].size() <= limit) used += units[--back].size();
+    for (std::size_t i = 0; i < front; ++i) out += units[i];
+    out += "…";
+    for (std::size_t i = back; i < units.size(); ++i) out += units[i];
+    return out;
+}
+
+}  // namespace zor
