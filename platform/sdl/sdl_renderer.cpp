@@ -42,6 +42,25 @@ SDL_Rect control_rect(const Control& c, int scale, int ox, int oy) {
     return {ox + x0, oy + y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Controls that fill their whole area before drawing anything on it.
+bool paints_whole_area(const Control& c) {
+    switch (c.kind) {
+        case ControlKind::Box:
+        case ControlKind::Button:
+        case ControlKind::TextBox:
+            return true;
+        case ControlKind::Label:
+        case ControlKind::OptionButton:
+        case ControlKind::CheckBox:
+            return !c.transparent;
+        case ControlKind::Shape:
+            return c.filled;
+        case ControlKind::Picture:
+            return false;
+    }
+    return false;
+}
+
 bool shown(const Control& c) {
     for (const Control* p = &c; p; p = p->parent)
         if (!p->Visible) return false;
@@ -730,9 +749,27 @@ void FormRenderer::draw_form(const Form& form, int scale, int x, int y, bool mor
         guard.within({x, y, ceil_px(form.ScaleWidth, scale), ceil_px(form.ScaleHeight, scale)});
     if (!empty(client)) {
         SDL_RenderSetClipRect(renderer_, &client);
-        fill(renderer_, client, form.BackColor);
-        draw_lines(form, scale, x, y);
-        for (const Control* c : form.controls()) {
+        // What lies under a control that paints every pixel of its area is never seen: a
+        // changed part inside a box starts at the box.
+        const auto& controls = form.controls();
+        size_t first = 0;
+        for (size_t i = controls.size(); i-- > 0;) {
+            if (!paints_whole_area(*controls[i])) continue;
+            const SDL_Rect own = drawn_area(form, *controls[i], scale, x, y);
+            SDL_Rect both{};
+            if (SDL_IntersectRect(&own, &client, &both) && SDL_RectEquals(&both, &client)) {
+                first = i + 1;
+                break;
+            }
+        }
+        if (first == 0) {
+            fill(renderer_, client, form.BackColor);
+            draw_lines(form, scale, x, y);
+        } else {
+            --first;
+        }
+        for (size_t i = first; i < controls.size(); ++i) {
+            const Control* c = controls[i];
             const SDL_Rect own = drawn_area(form, *c, scale, x, y);
             const SDL_Rect clip = intersect(client, own);
             if (empty(clip)) continue;
