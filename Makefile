@@ -27,7 +27,9 @@ test: build
 	ctest --preset $(PRESET)
 
 bench: build
+	./build/zor_bench
 	bench/run
+	bench/soak_memory.sh
 
 clean:
 	rm -rf build build-ci build-asan build-fuzz
