@@ -10,35 +10,16 @@
 
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/sdl_screenshot.h"
-#include "tests/support/test_form.h"
+#include "tests/support/drive.h"
 
 namespace zor {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
-Outcome drive(const std::string& script, HeadlessOptions options = {}) {
-    TestApplication app;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    if (options.program_folder.empty()) options.program_folder = ZOR_MEDIA_DIR;
-    Outcome o;
-    o.status = run_headless(app, options, in, out, err);
-    std::istringstream lines(out.str());
-    for (std::string l; std::getline(lines, l);) o.lines.push_back(l);
-    o.err = err.str();
-    return o;
-}
-
-bool has(const std::string& s, const std::string& part) {
-    return s.find(part) != std::string::npos;
-}
+using testing::drive;
+using testing::has;
+using testing::Outcome;
 
 TEST(HeadlessDriver, DumpShowsTheActiveScreenItsTimersAndControls) {
     const Outcome o = drive("dump\n");

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/headless/headless_media.h"
 #include "platform/media_length.h"
+#include "tests/support/scratch_folder.h"
 
 namespace zor {
 namespace {
@@ -112,21 +113,13 @@ TEST(MediaLength, CraftedHeadersGiveALengthOrAReason) {
 // A real folder per test, removed afterwards.
 class OutsideMediaFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zor-media-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
 
-    fs::path dir;
+    testing::ScratchFolder scratch;
+    fs::path dir{scratch.path()};
 };
 
 TEST_F(OutsideMediaFiles, HeadlessDeviceRefusesWhatCannotPlayAndSaysWhyOnce) {

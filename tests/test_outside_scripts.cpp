@@ -15,40 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_form.h"
 #include "platform/headless/headless_driver.h"
+#include "tests/support/drive.h"
+#include "tests/support/scratch_folder.h"
 
 namespace zor {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::vector<std::string> lines;
-    std::string err;
-};
-
-Outcome drive(std::istream& in, HeadlessOptions options = {}) {
-    TestApplication app;
-    std::ostringstream out, err;
-    options.program_folder = ZOR_MEDIA_DIR;
-    Outcome o;
-    o.status = run_headless(app, options, in, out, err);
-    std::istringstream lines(out.str());
-    for (std::string l; std::getline(lines, l);) o.lines.push_back(l);
-    o.err = err.str();
-    return o;
-}
-
-Outcome drive(const std::string& script, HeadlessOptions options = {}) {
-    std::istringstream in(script);
-    return drive(in, std::move(options));
-}
-
-bool has(const std::string& s, const std::string& part) {
-    return s.find(part) != std::string::npos;
-}
+using testing::drive;
+using testing::has;
+using testing::Outcome;
 
 bool one_clean_line(const std::string& s) {
     if (s.empty() || s.find('\n') != s.size() - 1) return false;
@@ -154,15 +132,6 @@ struct Finished {
 
 class OutsideRuns : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zor-outside-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     static std::string read(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
@@ -184,7 +153,8 @@ protected:
         return r;
     }
 
-    fs::path dir;
+    testing::ScratchFolder scratch;
+    fs::path dir{scratch.path()};
 };
 
 TEST_F(OutsideRuns, OutputThatCannotBeWrittenFailsTheRun) {
