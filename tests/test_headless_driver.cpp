@@ -120,6 +120,11 @@ TEST(HeadlessDriver, NowIsAdvancedByTheVirtualClockAndChecked) {
     HeadlessOptions bad;
     bad.now = "2026/02/30 10:00:00";
     EXPECT_EQ(drive("dump\n", bad).status, 2);
+    bad.now = "\x1b[2J" + std::string(100000, 'x');  // a terminal escape, and far too long
+    const Outcome o = drive("dump\n", bad);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_FALSE(has(o.err, "\x1b")) << o.err;
+    EXPECT_LT(o.err.size(), 400u);
 }
 
 TEST(HeadlessDriver, TheGameBinaryReadsAScriptFileAndKeepsTheStoreFolder) {

@@ -465,7 +465,8 @@ int run_headless(Application& app, const HeadlessOptions& options, std::istream&
                  std::ostream& out, std::ostream& err) {
     DateTime start;
     if (!parse_date_time(options.now, start)) {
-        err << "zorubaton: --now wants \"YYYY/MM/DD HH:MM:SS\", not \"" << options.now << "\"\n";
+        err << "zorubaton: --now wants \"YYYY/MM/DD HH:MM:SS\", not \"" << printable(options.now)
+            << "\"\n";
         return 2;
     }
     Run run(app, options, start);
