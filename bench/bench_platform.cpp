@@ -1,54 +1,19 @@
 // What a frame and an idle pass of the loop cost.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
-
-#include "app/zor_application.h"
 #include "bench/allocation_counter.h"
+#include "bench/game_bed.h"
 #include "platform/appearance_hash.h"
 #include "platform/clock.h"
 #include "platform/control.h"
-#include "platform/headless/headless_media.h"
 #include "platform/host.h"
 #include "platform/sdl/offscreen_canvas.h"
-#include "platform/settings_store.h"
 #include "platform/timer.h"
 
 namespace zor {
 namespace {
 
-// The game on a manual clock, opened at its title screen, with a store in a scratch folder.
-struct Bed {
-    std::string folder = scratch_folder();
-    ManualClock clock;
-    HeadlessMediaEngine media{clock};
-    SettingsStore store{folder};
-    Host host{services()};
-    ZorApplication app;
-    Services services() {
-        Services s;
-        s.clock = &clock;
-        s.media = &media;
-        s.store = &store;
-        return s;
-    }
-    static std::string scratch_folder() {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("zor-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }
-    Bed() {
-        app.register_forms(host);
-        host.start(app.first_form());
-    }
-    ~Bed() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-};
+using Bed = GameBed;
 
 void DrawTitleScreenAtScale2(benchmark::State& state) {
     Bed bed;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/zor_application.h"
 #include "bench/allocation_counter.h"
+#include "bench/game_bed.h"
 #include "platform/clock.h"
 #include "platform/headless/headless_media.h"
 #include "platform/host.h"
@@ -18,41 +18,10 @@
 namespace zor {
 namespace {
 
-struct Game {
-    std::string folder = scratch();
-    ManualClock clock;
-    HeadlessMediaEngine media{clock};
-    SettingsStore store{folder};
-    Host host{services()};
-    ZorApplication app;
+struct Game : GameBed {
     int matches = 0;
 
-    static std::string scratch() {
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("zor-bench-watch-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        return dir.string();
-    }
-    Services services() {
-        Services s;
-        s.clock = &clock;
-        s.media = &media;
-        s.store = &store;
-        s.random_seed = [this] { return static_cast<uint64_t>(clock.now_us() / 1000); };
-        s.now = [] { return DateTime{}; };
-        s.program_folder = data_folder("music1.mid");
-        return s;
-    }
-    Game() {
-        media.set_recording_commands(false);
-        app.register_forms(host);
-        host.start(app.first_form());
-        host.click(*host.active_form()->find_control("Command2"));
-    }
-    ~Game() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    Game() { host.click(*host.active_form()->find_control("Command2")); }
     // One step of the driver's loop; from the hub, the next watch match.
     uint64_t step() {
         Form* form = host.active_form();

@@ -1,0 +1,54 @@
+// The game on a manual clock and headless media, opened at its title screen, with a store in a
+// scratch folder: what the benchmarks of whole screens and matches stand on.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/zor_application.h"
+#include "platform/clock.h"
+#include "platform/headless/headless_media.h"
+#include "platform/host.h"
+#include "platform/paths.h"
+#include "platform/settings_store.h"
+
+namespace zor {
+
+struct GameBed {
+    std::string folder = scratch_folder();
+    ManualClock clock;
+    HeadlessMediaEngine media{clock};
+    SettingsStore store{folder};
+    Host host{services()};
+    ZorApplication app;
+
+    static std::string scratch_folder() {
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("zor-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        return dir.string();
+    }
+    Services services() {
+        Services s;
+        s.clock = &clock;
+        s.media = &media;
+        s.store = &store;
+        s.random_seed = [this] { return static_cast<uint64_t>(clock.now_us() / 1000); };
+        s.now = [] { return DateTime{}; };
+        s.program_folder = data_folder("music1.mid");
+        return s;
+    }
+    GameBed() {
+        media.set_recording_commands(false);  // a long run must not log every command
+        app.register_forms(host);
+        host.start(app.first_form());
+    }
+    ~GameBed() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+};
+
+}  // namespace zor
