@@ -10,10 +10,10 @@
 #include "app/zor_application.h"
 #include "media/art.h"
 #include "platform/headless/headless_driver.h"
-#include "platform/paths.h"
+#include "platform/os/paths.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/standard_streams.h"
+#include "platform/os/standard_streams.h"
 
 namespace {
 

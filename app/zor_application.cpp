@@ -2,7 +2,7 @@
 
 #include "arena/arena_state.h"
 #include "arena/register_arenas.h"
-#include "platform/host.h"
+#include "platform/forms/host.h"
 #include "screens/register_screens.h"
 
 namespace zor {

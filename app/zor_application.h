@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "app/module1.h"
+#include "module1/module1.h"
 #include "media/sprite_bank.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 namespace zor {
 

@@ -2,10 +2,10 @@
 
 #include "media/sound_player.h"
 #include "media/sprite_bank.h"
-#include "platform/host.h"
-#include "platform/keys.h"
-#include "platform/numbers.h"
-#include "platform/paths.h"
+#include "platform/forms/host.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/numbers.h"
+#include "platform/os/paths.h"
 
 namespace zor {
 

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "app/module1.h"
+#include "module1/module1.h"
 #include "arena/arena_state.h"
 #include "arena/arena_traits.h"
-#include "platform/control.h"
-#include "platform/control_array.h"
-#include "platform/form.h"
-#include "platform/media_device.h"
-#include "platform/timer.h"
+#include "platform/forms/control.h"
+#include "platform/forms/control_array.h"
+#include "platform/forms/form.h"
+#include "platform/forms/media_device.h"
+#include "platform/forms/timer.h"
 
 namespace zor {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/random_source.h"
+#include "platform/os/random_source.h"
 
 namespace zor {
 

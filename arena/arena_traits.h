@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/layout.h"
+#include "platform/forms/layout.h"
 
 namespace zor {
 

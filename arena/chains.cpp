@@ -2,7 +2,7 @@
 #include <charconv>
 
 #include "arena/arena_screen.h"
-#include "platform/numbers.h"
+#include "platform/forms/numbers.h"
 
 namespace zor {
 

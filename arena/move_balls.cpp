@@ -1,7 +1,7 @@
 // Ball flight and stomps: the first step of every frame tick.
 #include "arena/arena_screen.h"
 #include "media/sprite_bank.h"
-#include "platform/numbers.h"
+#include "platform/forms/numbers.h"
 
 namespace zor {
 

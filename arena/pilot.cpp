@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "arena/arena_screen.h"
-#include "platform/numbers.h"
+#include "platform/forms/numbers.h"
 
 namespace zor {
 

@@ -2,8 +2,8 @@
 
 #include "arena/arena_screen.h"
 #include "arena/arena_state.h"
-#include "platform/host.h"
-#include "platform/json_writer.h"
+#include "platform/forms/host.h"
+#include "platform/formats/json_writer.h"
 
 namespace zor {
 namespace {

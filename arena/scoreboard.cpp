@@ -2,8 +2,8 @@
 #include <charconv>
 
 #include "arena/arena_screen.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/forms/host.h"
+#include "platform/forms/numbers.h"
 #include "records/high_scores.h"
 
 namespace zor {

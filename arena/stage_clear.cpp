@@ -1,7 +1,7 @@
 // The score trial's stage clear: a red fan, the walkers' five frames, the fly-off, the bonus.
 #include "arena/arena_screen.h"
 #include "media/sprite_bank.h"
-#include "platform/numbers.h"
+#include "platform/forms/numbers.h"
 
 namespace zor {
 

@@ -1,7 +1,7 @@
 // The six walkers: their setup at each load and their step on every frame tick.
 #include "arena/arena_screen.h"
 #include "media/sprite_bank.h"
-#include "platform/numbers.h"
+#include "platform/forms/numbers.h"
 
 namespace zor {
 

@@ -9,16 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "app/module1.h"
+#include "module1/module1.h"
 #include "arena/arena_state.h"
 #include "arena/register_arenas.h"
 #include "media/art.h"
 #include "media/sprite_bank.h"
-#include "platform/application.h"
-#include "platform/host.h"
-#include "platform/paths.h"
+#include "platform/forms/application.h"
+#include "platform/forms/host.h"
+#include "platform/os/paths.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/timer.h"
+#include "platform/forms/timer.h"
 
 namespace zor {
 namespace {

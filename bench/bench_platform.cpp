@@ -3,12 +3,12 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/game_bed.h"
-#include "platform/appearance_hash.h"
-#include "platform/clock.h"
-#include "platform/control.h"
-#include "platform/host.h"
+#include "platform/forms/appearance_hash.h"
+#include "platform/os/clock.h"
+#include "platform/forms/control.h"
+#include "platform/forms/host.h"
 #include "platform/sdl/offscreen_canvas.h"
-#include "platform/timer.h"
+#include "platform/forms/timer.h"
 
 namespace zor {
 namespace {

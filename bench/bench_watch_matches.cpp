@@ -8,12 +8,12 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/game_bed.h"
-#include "platform/clock.h"
+#include "platform/os/clock.h"
 #include "platform/headless/headless_media.h"
-#include "platform/host.h"
-#include "platform/paths.h"
-#include "platform/settings_store.h"
-#include "platform/timer.h"
+#include "platform/forms/host.h"
+#include "platform/os/paths.h"
+#include "platform/os/settings_store.h"
+#include "platform/forms/timer.h"
 
 namespace zor {
 namespace {

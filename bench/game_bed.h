@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/zor_application.h"
-#include "platform/clock.h"
+#include "platform/os/clock.h"
 #include "platform/headless/headless_media.h"
-#include "platform/host.h"
-#include "platform/paths.h"
-#include "platform/settings_store.h"
+#include "platform/forms/host.h"
+#include "platform/os/paths.h"
+#include "platform/os/settings_store.h"
 
 namespace zor {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "platform/os/settings_store.h"
 
 namespace {
 

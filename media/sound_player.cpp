@@ -1,6 +1,6 @@
 #include "media/sound_player.h"
 
-#include "platform/media_device.h"
+#include "platform/forms/media_device.h"
 
 namespace zor {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/picture.h"
+#include "platform/forms/picture.h"
 
 namespace zor {
 

@@ -1,8 +1,8 @@
 // The five-row high-score table: a finished match offers player 0's points.
 #pragma once
 
-#include "app/module1.h"
-#include "platform/date_time.h"
+#include "module1/module1.h"
+#include "platform/os/date_time.h"
 
 namespace zor {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "platform/os/settings_store.h"
 
 namespace zor {
 namespace {

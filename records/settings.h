@@ -2,7 +2,7 @@
 // the keys "opti", "HI" and "HIc" followed by the row or option digit 0 to 4.
 #pragma once
 
-#include "app/module1.h"
+#include "module1/module1.h"
 
 namespace zor {
 

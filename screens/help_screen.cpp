@@ -1,12 +1,12 @@
 #include "screens/help_screen.h"
 
 #include "media/art.h"
-#include "platform/host.h"
-#include "platform/ini_text.h"
-#include "platform/keys.h"
-#include "platform/layout.h"
-#include "platform/paths.h"
-#include "platform/settings_store.h"
+#include "platform/forms/host.h"
+#include "platform/formats/ini_text.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/layout.h"
+#include "platform/os/paths.h"
+#include "platform/os/settings_store.h"
 #include "records/settings.h"
 
 namespace zor {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/control.h"
-#include "platform/form.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
 
 namespace zor {
 

@@ -1,8 +1,8 @@
 #include "screens/high_score_screen.h"
 
 #include "media/art.h"
-#include "platform/host.h"
-#include "platform/layout.h"
+#include "platform/forms/host.h"
+#include "platform/forms/layout.h"
 
 namespace zor {
 namespace {

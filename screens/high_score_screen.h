@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/module1.h"
-#include "platform/control.h"
-#include "platform/form.h"
+#include "module1/module1.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
 
 namespace zor {
 

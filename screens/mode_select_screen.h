@@ -1,11 +1,11 @@
 // The hub: every other screen returns here, and every opening saves the store.
 #pragma once
 
-#include "app/module1.h"
-#include "platform/control.h"
-#include "platform/control_array.h"
-#include "platform/form.h"
-#include "platform/timer.h"
+#include "module1/module1.h"
+#include "platform/forms/control.h"
+#include "platform/forms/control_array.h"
+#include "platform/forms/form.h"
+#include "platform/forms/timer.h"
 
 namespace zor {
 

@@ -1,8 +1,8 @@
 #include "screens/options_screen.h"
 
-#include "platform/host.h"
-#include "platform/layout.h"
-#include "platform/numbers.h"
+#include "platform/forms/host.h"
+#include "platform/forms/layout.h"
+#include "platform/forms/numbers.h"
 
 namespace zor {
 namespace {

@@ -1,10 +1,10 @@
 // The options: the quota, and the MIDI tune and the WAVE effects on or off.
 #pragma once
 
-#include "app/module1.h"
-#include "platform/control.h"
-#include "platform/control_array.h"
-#include "platform/form.h"
+#include "module1/module1.h"
+#include "platform/forms/control.h"
+#include "platform/forms/control_array.h"
+#include "platform/forms/form.h"
 
 namespace zor {
 

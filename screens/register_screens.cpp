@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/host.h"
+#include "platform/forms/host.h"
 #include "screens/help_screen.h"
 #include "screens/high_score_screen.h"
 #include "screens/mode_select_screen.h"

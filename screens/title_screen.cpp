@@ -1,9 +1,9 @@
 #include "screens/title_screen.h"
 
 #include "media/art.h"
-#include "platform/host.h"
-#include "platform/layout.h"
-#include "platform/settings_store.h"
+#include "platform/forms/host.h"
+#include "platform/forms/layout.h"
+#include "platform/os/settings_store.h"
 #include "records/settings.h"
 
 namespace zor {

@@ -1,9 +1,9 @@
 // The title screen: the program starts here; its load reads the store and sets the defaults.
 #pragma once
 
-#include "app/module1.h"
-#include "platform/control.h"
-#include "platform/form.h"
+#include "module1/module1.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
 
 namespace zor {
 

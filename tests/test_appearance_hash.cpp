@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/appearance_hash.h"
-#include "platform/keys.h"
+#include "platform/forms/appearance_hash.h"
+#include "platform/forms/keys.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_form.h"
 

@@ -1,8 +1,8 @@
 // A match from load to end: keys, kept fields, the tune, the scoreboard, the end banner.
 #include <gtest/gtest.h>
 
-#include "platform/keys.h"
-#include "platform/numbers.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/numbers.h"
 #include "tests/support/arena_fixture.h"
 
 namespace zor {

@@ -1,7 +1,7 @@
 // The score trial's stage clear, step by step.
 #include <gtest/gtest.h>
 
-#include "platform/numbers.h"
+#include "platform/forms/numbers.h"
 #include "tests/support/arena_fixture.h"
 
 namespace zor {

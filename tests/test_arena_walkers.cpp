@@ -1,7 +1,7 @@
 // The walkers: setup, walking, respawns at the edges, the crushed frames.
 #include <gtest/gtest.h>
 
-#include "platform/numbers.h"
+#include "platform/forms/numbers.h"
 #include "tests/support/arena_fixture.h"
 
 namespace zor {

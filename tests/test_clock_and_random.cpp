@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <set>
 
-#include "platform/date_time.h"
-#include "platform/random_source.h"
+#include "platform/os/date_time.h"
+#include "platform/os/random_source.h"
 
 namespace zor {
 namespace {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/forms/keys.h"
 #include "records/settings.h"
 #include "screens/help_screen.h"
 #include "screens/high_score_screen.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/settings_store.h"
+#include "platform/os/settings_store.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
-#include "platform/form.h"
-#include "platform/keys.h"
-#include "platform/settings_store.h"
-#include "platform/timer.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/keys.h"
+#include "platform/os/settings_store.h"
+#include "platform/forms/timer.h"
 #include "tests/support/fixtures.h"
 
 namespace zor {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/json_writer.h"
+#include "platform/formats/json_writer.h"
 
 namespace zor {
 namespace {

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/control_array.h"
-#include "platform/form.h"
-#include "platform/layout.h"
+#include "platform/forms/control_array.h"
+#include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 #include "tests/support/fixtures.h"
 
 namespace zor {

@@ -6,8 +6,8 @@
 #include "media/art.h"
 #include "media/sound_player.h"
 #include "media/sprite_bank.h"
-#include "platform/form.h"
-#include "platform/media_device.h"
+#include "platform/forms/form.h"
+#include "platform/forms/media_device.h"
 #include "tests/support/fixtures.h"
 
 namespace zor {

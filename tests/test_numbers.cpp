@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/numbers.h"
+#include "platform/forms/numbers.h"
 
 namespace zor {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/os/clock.h"
 #include "platform/headless/headless_media.h"
-#include "platform/media_length.h"
+#include "platform/formats/media_length.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {

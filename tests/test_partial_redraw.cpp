@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/sdl/offscreen_canvas.h"
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 #include "tests/support/arena_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_form.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/module1.h"
-#include "platform/settings_store.h"
+#include "module1/module1.h"
+#include "platform/os/settings_store.h"
 #include "records/high_scores.h"
 #include "records/settings.h"
 #include "tests/support/scratch_folder.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/keys.h"
+#include "platform/forms/keys.h"
 #include "records/settings.h"
 #include "tests/support/front_end_fixture.h"
 #include "tests/support/golden.h"

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/media_device.h"
-#include "platform/media_length.h"
+#include "platform/forms/media_device.h"
+#include "platform/formats/media_length.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace zor {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/form.h"
-#include "platform/timer.h"
+#include "platform/forms/form.h"
+#include "platform/forms/timer.h"
 #include "tests/support/fixtures.h"
 
 namespace zor {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/sdl/font_files.h"
-#include "platform/window_layout.h"
+#include "platform/forms/window_layout.h"
 
 namespace zor {
 namespace {

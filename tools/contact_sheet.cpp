@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "media/art.h"
-#include "platform/clock.h"
-#include "platform/control.h"
-#include "platform/form.h"
+#include "platform/os/clock.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
 #include "platform/headless/headless_media.h"
-#include "platform/host.h"
+#include "platform/forms/host.h"
 #include "platform/sdl/sdl_screenshot.h"
 
 namespace zor {

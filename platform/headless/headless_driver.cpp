@@ -13,19 +13,19 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/application.h"
-#include "platform/control.h"
-#include "platform/date_time.h"
-#include "platform/form.h"
+#include "platform/forms/application.h"
+#include "platform/forms/control.h"
+#include "platform/os/date_time.h"
+#include "platform/forms/form.h"
 #include "platform/headless/headless_media.h"
 #include "platform/headless/script_reader.h"
-#include "platform/host.h"
-#include "platform/json_writer.h"
-#include "platform/keys.h"
-#include "platform/media_device.h"
-#include "platform/process.h"
-#include "platform/settings_store.h"
-#include "platform/timer.h"
+#include "platform/forms/host.h"
+#include "platform/formats/json_writer.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/media_device.h"
+#include "platform/os/process.h"
+#include "platform/os/settings_store.h"
+#include "platform/forms/timer.h"
 
 namespace zor {
 namespace {

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/file_read.h"
-#include "platform/media_length.h"
+#include "platform/os/file_read.h"
+#include "platform/formats/media_length.h"
 
 namespace zor {
 namespace {

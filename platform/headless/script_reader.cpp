@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/utf8.h"
+#include "platform/formats/utf8.h"
 
 namespace zor {
 namespace {

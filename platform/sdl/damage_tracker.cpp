@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/appearance_hash.h"
-#include "platform/form.h"
+#include "platform/forms/appearance_hash.h"
+#include "platform/forms/form.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 
 namespace zor {
 namespace {

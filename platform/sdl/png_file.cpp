@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/file_read.h"
-#include "platform/file_write.h"
+#include "platform/os/file_read.h"
+#include "platform/os/file_write.h"
 
 namespace zor {
 namespace {

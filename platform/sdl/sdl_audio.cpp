@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_read.h"
-#include "platform/media_length.h"
+#include "platform/os/file_read.h"
+#include "platform/formats/media_length.h"
 #include "platform/sdl/music_clock.h"
 
 namespace zor {

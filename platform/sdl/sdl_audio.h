@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/media_device.h"
+#include "platform/forms/media_device.h"
 
 namespace zor {
 

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/control.h"
+#include "platform/forms/control.h"
 
 namespace zor {
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include "platform/keys.h"
+#include "platform/forms/keys.h"
 
 namespace zor {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 
 namespace zor {
 namespace {

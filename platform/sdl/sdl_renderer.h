@@ -9,8 +9,8 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/form.h"
-#include "platform/message_box.h"
+#include "platform/forms/form.h"
+#include "platform/forms/message_box.h"
 #include "platform/sdl/sdl_fonts.h"
 
 namespace zor {

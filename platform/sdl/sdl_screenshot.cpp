@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/twips.h"
+#include "platform/forms/twips.h"
 
 namespace zor {
 namespace {

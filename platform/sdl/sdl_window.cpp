@@ -11,20 +11,20 @@
 #include <memory>
 #include <optional>
 
-#include "platform/appearance_hash.h"
-#include "platform/application.h"
-#include "platform/clock.h"
-#include "platform/date_time.h"
-#include "platform/host.h"
-#include "platform/keys.h"
-#include "platform/paths.h"
+#include "platform/forms/appearance_hash.h"
+#include "platform/forms/application.h"
+#include "platform/os/clock.h"
+#include "platform/os/date_time.h"
+#include "platform/forms/host.h"
+#include "platform/forms/keys.h"
+#include "platform/os/paths.h"
 #include "platform/sdl/damage_tracker.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/settings_store.h"
-#include "platform/twips.h"
-#include "platform/window_layout.h"
+#include "platform/os/settings_store.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/window_layout.h"
 
 namespace zor {
 namespace {

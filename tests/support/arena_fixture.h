@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "app/module1.h"
+#include "module1/module1.h"
 #include "arena/arena_screen.h"
 #include "arena/arena_state.h"
 #include "arena/register_arenas.h"
 #include "media/sprite_bank.h"
-#include "platform/form.h"
+#include "platform/forms/form.h"
 #include "tests/support/fixtures.h"
 
 namespace zor::testing {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/os/clock.h"
 #include "platform/headless/headless_media.h"
-#include "platform/host.h"
+#include "platform/forms/host.h"
 
 namespace zor::testing {
 

@@ -1,10 +1,10 @@
 #include "tests/support/test_form.h"
 
 #include "media/sound_player.h"
-#include "platform/host.h"
-#include "platform/json_writer.h"
-#include "platform/keys.h"
-#include "platform/message_box.h"
+#include "platform/forms/host.h"
+#include "platform/formats/json_writer.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/message_box.h"
 
 namespace zor {
 namespace {

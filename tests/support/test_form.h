@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "app/module1.h"
-#include "platform/application.h"
-#include "platform/control.h"
-#include "platform/form.h"
-#include "platform/media_device.h"
-#include "platform/timer.h"
+#include "module1/module1.h"
+#include "platform/forms/application.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/media_device.h"
+#include "platform/forms/timer.h"
 
 namespace zor {
 

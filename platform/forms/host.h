@@ -1,0 +1,120 @@
+// Shows and unloads forms in the order handlers ask, runs their timers and events, and ends
+// the program on request. Backends drive it; forms reach the platform's services through it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/os/clock.h"
+#include "platform/os/date_time.h"
+#include "platform/forms/form.h"
+#include "platform/forms/message_box.h"
+
+namespace zor {
+
+class MediaEngine;
+class SettingsStore;
+class Timer;
+
+struct Services {
+    Clock* clock = nullptr;
+    MediaEngine* media = nullptr;
+    SettingsStore* store = nullptr;
+    std::function<uint64_t()> random_seed;
+    std::function<DateTime()> now;
+    std::string program_folder;  // where the media files lie
+    int64_t shortest_timer_period_us = 15625;
+};
+
+// Thrown by end_program and caught by the outermost dispatch: nothing after it runs.
+struct ProgramEnded {};
+
+class Host {
+public:
+    using Factory = std::function<std::unique_ptr<Form>(Host&)>;
+
+    explicit Host(Services services);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    const Services& services() const { return services_; }
+    Clock& clock() const { return *services_.clock; }
+
+    void register_form(const std::string& name, Factory factory);
+
+    // For handlers. A form is created and its Form_Load run when it is first loaded or shown.
+    Form& show(const std::string& name);
+    Form& load(const std::string& name);
+    void unload(Form& form);
+    [[noreturn]] void end_program();
+    // Shows a modal message box and returns at once; the handler ends there, and then(answer)
+    // runs the rest of it when the answer comes. Until then no timer runs and the screens get
+    // no input: the backend serves the box.
+    void MsgBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
+                std::function<void(MessageBoxAnswer)> then = {});
+    // The screen F1 opens over any other (the application names it; none: F1 does nothing).
+    void set_help_form(std::string name) { help_form_ = std::move(name); }
+
+    // For backends: each entry point runs one handler to its end.
+    void start(const std::string& first_form);
+    void key_down(int key_code, int shift);
+    void click(Control& control);
+    void mouse_down(float x_twips, float y_twips);
+    void mouse_up(float x_twips, float y_twips);
+    void close_request();
+    // Runs every timer due by now, earliest first; returns how many ran.
+    int run_due_timers();
+    // Runs the timer due first, if one is due by now.
+    bool run_one_due_timer();
+    std::optional<int64_t> next_due_us() const;
+    // The box waiting for its answer, if any; the backend answers it once.
+    const MessageBoxRequest* pending_message_box() const;
+    void answer_message_box(MessageBoxAnswer answer);
+
+    bool ended() const { return ended_; }
+    Form* active_form() const;
+    std::vector<Form*> loaded_forms() const;
+    Form* find_loaded(const std::string& name) const;
+    bool is_loaded(uint64_t serial) const;
+    // Bumped whenever a handler ran; a renderer redraws when it changes.
+    uint64_t generation() const { return generation_; }
+    // Texts of the message boxes shown, oldest first, until taken.
+    std::vector<std::string> take_messages();
+
+private:
+    struct Entry {
+        std::unique_ptr<Form> form;
+        bool visible = false;
+        uint64_t shown = 0;
+    };
+    template <class F>
+    void dispatch(F&& handler);
+    Entry* entry_of(const Form& form);
+    Timer* next_timer() const;
+    bool run_one_timer_due_by(int64_t now_us);
+    void press(Control& control);
+
+    Services services_;
+    std::map<std::string, Factory> factories_;
+    std::vector<Entry> forms_;                     // load order
+    std::vector<std::unique_ptr<Form>> unloaded_;  // freed once the running handler returns
+    std::vector<std::string> messages_;
+    std::optional<MessageBoxRequest> box_;
+    std::function<void(MessageBoxAnswer)> box_then_;
+    std::string help_form_;
+    Control* mouse_target_ = nullptr;
+    Form* mouse_form_ = nullptr;
+    uint64_t show_counter_ = 0;
+    uint64_t generation_ = 0;
+    int depth_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace zor

@@ -1,0 +1,73 @@
+#include "platform/os/file_write.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace zor {
+namespace {
+
+std::string error_text(int error) {
+    return std::generic_category().message(error);
+}
+
+}  // namespace
+
+#if !defined(_WIN32)
+
+bool write_whole_file(const std::string& path, std::string_view bytes, std::string& why) {
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        why = error_text(errno == ENXIO ? EPIPE : errno);
+        return false;
+    }
+    // Non-blocking only for the open: a reader on a pipe is then waited for as usual.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    struct stat st;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::size_t done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return true;
+    why = error_text(error);
+    if (regular) unlink(path.c_str());
+    return false;
+}
+
+#else
+
+bool write_whole_file(const std::string& path, std::string_view bytes, std::string& why) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = error_text(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int error = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return true;
+    why = error_text(written ? errno : error);
+    std::remove(path.c_str());
+    return false;
+}
+
+#endif
+
+}  // namespace zor
