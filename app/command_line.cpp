@@ -1,0 +1,174 @@
+#include "app/command_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "platform/headless/script_reader.h"
+
+#ifndef ZOR_VERSION
+#define ZOR_VERSION "unknown"
+#endif
+
+namespace zor {
+namespace {
+
+enum class Mode { any, window, headless };
+
+bool read_uint(const std::string& text, unsigned long long min, unsigned long long max,
+               unsigned long long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    out = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0 && out >= min && out <= max;
+}
+
+struct Option {
+    const char* name;
+    const char* value;  // the value's name in --help; nullptr: the option takes none
+    Mode mode;
+    const char* help;   // nullptr: left out of --help (aids for the benchmarks)
+    const char* wants;  // what a bad value is told it should be
+    bool (*apply)(CommandLine& line, const std::string& value);
+};
+
+constexpr auto kScaleWants = "a whole number from 1 to 8";
+static_assert(kLargestScale == 8, "kScaleWants names the largest scale");
+
+const Option kOptions[] = {
+    {"--help", nullptr, Mode::any, "show this help and exit", nullptr,
+     [](CommandLine&, const std::string&) { return true; }},
+    {"--version", nullptr, Mode::any, "show the version and exit", nullptr,
+     [](CommandLine&, const std::string&) { return true; }},
+    {"--scale", "N", Mode::window, "N times the size, 1 to 8 (default: the largest fit, up to 4)",
+     kScaleWants,
+     [](CommandLine& line, const std::string& v) {
+         unsigned long long n = 0;
+         if (!read_uint(v, 1, kLargestScale, n)) return false;
+         line.window.scale = static_cast<int>(n);
+         return true;
+     }},
+    {"--fullscreen", nullptr, Mode::window, "start fullscreen (F11 or Alt+Enter toggles it)",
+     nullptr,
+     [](CommandLine& line, const std::string&) {
+         line.window.fullscreen = true;
+         return true;
+     }},
+    {"--headless", nullptr, Mode::any, "run SCRIPT or standard input, no window, virtual clock",
+     nullptr,
+     [](CommandLine& line, const std::string&) {
+         line.headless = true;
+         return true;
+     }},
+    {"--seed", "N", Mode::headless, "seed of the arenas' random source", "a whole number",
+     [](CommandLine& line, const std::string& v) {
+         unsigned long long n = 0;
+         if (!read_uint(v, 0, ~0ull, n)) return false;
+         line.headless_options.seed = n;
+         return true;
+     }},
+    {"--store", "DIR", Mode::headless, "settings folder (default: a fresh temporary one)",
+     "a folder",
+     [](CommandLine& line, const std::string& v) {
+         if (v.empty()) return false;
+         line.headless_options.store_dir = v;
+         return true;
+     }},
+    {"--now", "\"YYYY/MM/DD HH:MM:SS\"", Mode::headless, "the date and time the clock starts at",
+     "a date and time",
+     [](CommandLine& line, const std::string& v) {
+         line.headless_options.now = v;  // the driver checks its form
+         return true;
+     }},
+    {"--quit-after-frames", "N", Mode::window, nullptr, "a whole number from 1 to 1000000",
+     [](CommandLine& line, const std::string& v) {
+         unsigned long long n = 0;
+         if (!read_uint(v, 1, 1000000, n)) return false;
+         line.window.quit_after_frames = static_cast<int>(n);
+         line.window.report_first_frame = true;
+         return true;
+     }},
+};
+
+const Option* find_option(const std::string& name) {
+    for (const Option& o : kOptions)
+        if (name == o.name) return &o;
+    if (name == "-h") return &kOptions[0];
+    return nullptr;
+}
+
+void write_help(std::ostream& out) {
+    out << "usage: zorubaton [--scale N] [--fullscreen]\n"
+           "       zorubaton --headless [--seed N] [--store DIR]\n"
+           "                          [--now \"YYYY/MM/DD HH:MM:SS\"] [SCRIPT]\n"
+           "\n"
+           "ゾルバトン: nudge your falling ball onto the walkers to stomp them.\n"
+           "\n";
+    for (const Option& o : kOptions) {
+        if (!o.help) continue;
+        std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        if (left.size() < 20) left.resize(20, ' ');
+        out << left << (left.size() > 20 ? "\n" + std::string(20, ' ') : "") << o.help << "\n";
+    }
+    out << "\nSee zorubaton(6) for the keys, the settings file and the headless commands.\n";
+}
+
+int bad(std::ostream& err, const std::string& why) {
+    err << "zorubaton: " << why << "\n";
+    return 2;
+}
+
+}  // namespace
+
+int read_command_line(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
+                      std::ostream& err) {
+    const Option* help_or_version = nullptr;
+    const Option* window_only = nullptr;
+    const Option* headless_only = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const Option* o = find_option(a);
+        if (!o) {
+            if (!a.empty() && a[0] == '-')
+                return bad(err, "unknown option " + printable(a, 80) +
+                                    " (zorubaton --help lists the options)");
+            if (!line.script.empty())
+                return bad(err, "one script at most, not " + printable(line.script, 80) + " and " +
+                                    printable(a, 80));
+            line.script = a;
+            continue;
+        }
+        std::string value;
+        if (o->value) {
+            if (i + 1 >= argc)
+                return bad(err, std::string(o->name) + " wants " + o->wants + " after it");
+            value = argv[++i];
+        }
+        if (!o->apply(line, value))
+            return bad(err,
+                       std::string(o->name) + " " + printable(value, 80) + ": wants " + o->wants);
+        if (o->mode == Mode::window && !window_only) window_only = o;
+        if (o->mode == Mode::headless && !headless_only) headless_only = o;
+        if (!std::strcmp(o->name, "--help") || !std::strcmp(o->name, "--version"))
+            if (!help_or_version) help_or_version = o;
+    }
+    if (help_or_version) {
+        if (!std::strcmp(help_or_version->name, "--help"))
+            write_help(out);
+        else
+            out << "zorubaton " << ZOR_VERSION << "\n";
+        out.flush();
+        return out ? 0 : 1;
+    }
+    if (line.headless && window_only)
+        return bad(err, std::string(window_only->name) + " is for the window, not --headless");
+    if (!line.headless && headless_only)
+        return bad(err, std::string(headless_only->name) + " goes with --headless");
+    if (!line.headless && !line.script.empty())
+        return bad(err, "a script (" + printable(line.script, 80) + ") runs only with --headless");
+    return -1;
+}
+
+}  // namespace zor

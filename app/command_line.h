@@ -1,0 +1,26 @@
+// The program's options, read from one table that also writes --help.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "platform/headless/headless_driver.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace zor {
+
+constexpr int kLargestScale = 8;
+
+struct CommandLine {
+    bool headless = false;
+    HeadlessOptions headless_options;
+    WindowOptions window;
+    std::string script;  // headless only; empty: standard input
+};
+
+// Fills `line` and returns -1 when the program should run; otherwise the exit status, after
+// --help or --version on `out` (0) or one line on `err` for a bad argument (2).
+int read_command_line(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace zor

@@ -1,0 +1,132 @@
+// The game binary's command line as a user types it: help, version, and one line with status 2
+// for anything it cannot take.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/scratch_folder.h"
+
+namespace zor {
+namespace {
+
+struct Finished {
+    int status;
+    std::string out, err;
+};
+
+class CommandLine : public ::testing::Test {
+protected:
+    std::string path(const std::string& name) const {
+        return (std::filesystem::path(scratch.path()) / name).string();
+    }
+    static std::string read(const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    Finished run(const std::string& arguments, const std::string& input = "") {
+        std::ofstream(path("in.txt"), std::ios::binary) << input;
+        const std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + path("config") +
+            " " + ZOR_GAME_EXE + " " + arguments + " < " + path("in.txt") + " > " +
+            path("out.txt") + " 2> " + path("err.txt");
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), read(path("out.txt")),
+                read(path("err.txt"))};
+    }
+
+    testing::ScratchFolder scratch;
+};
+
+TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
+    for (const char* arguments : {"--help", "-h", "--scale 2 --help"}) {
+        const Finished r = run(arguments);
+        EXPECT_EQ(r.status, 0) << arguments << ": " << r.err;
+        EXPECT_EQ(r.err, "") << arguments;
+        EXPECT_EQ(r.out.rfind("usage: zorubaton [--scale N] [--fullscreen]\n", 0), 0u) << r.out;
+        for (const char* option : {"--version", "--scale N", "--fullscreen", "--headless",
+                                   "--seed N", "--store DIR", "--now"})
+            EXPECT_NE(r.out.find(std::string("\n  ") + option), std::string::npos)
+                << arguments << " lists no " << option;
+        EXPECT_EQ(r.out.find("--quit-after-frames"), std::string::npos) << "a benchmark aid";
+    }
+    const Finished v = run("--version");
+    EXPECT_EQ(v.status, 0) << v.err;
+    EXPECT_EQ(v.out, std::string("zorubaton ") + ZOR_VERSION + "\n");
+    EXPECT_EQ(v.err, "");
+    const std::string full = std::string(ZOR_GAME_EXE) + " --version > /dev/full 2> /dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(full.c_str())), 1) << "a version nobody could read";
+}
+
+TEST_F(CommandLine, BadArgumentsGetOneLineAndStatusTwo) {
+    const struct {
+        const char* arguments;
+        const char* line;
+    } cases[] = {
+        {"--bogus", "unknown option --bogus (zorubaton --help lists the options)"},
+        {"--headless --bogus", "unknown option --bogus (zorubaton --help lists the options)"},
+        {"-", "unknown option - (zorubaton --help lists the options)"},
+        {R"x("$(printf '%b' '--\033[2J')")x",
+         "unknown option --\\x1B[2J (zorubaton --help lists the options)"},
+        {"--scale", "--scale wants a whole number from 1 to 8 after it"},
+        {"--scale 0", "--scale 0: wants a whole number from 1 to 8"},
+        {"--scale 9", "--scale 9: wants a whole number from 1 to 8"},
+        {"--scale 99999999999999999999999",
+         "--scale 99999999999999999999999: wants a whole "
+         "number from 1 to 8"},
+        {"--scale -2", "--scale -2: wants a whole number from 1 to 8"},
+        {"--scale 2x", "--scale 2x: wants a whole number from 1 to 8"},
+        {"--scale ''", "--scale : wants a whole number from 1 to 8"},
+        {"--headless --seed", "--seed wants a whole number after it"},
+        {"--headless --seed 1e3", "--seed 1e3: wants a whole number"},
+        {"--headless --store ''", "--store : wants a folder"},
+        {"--headless --now", "--now wants a date and time after it"},
+        {"--seed 3", "--seed goes with --headless"},
+        {"--store /tmp", "--store goes with --headless"},
+        {"--headless --scale 2", "--scale is for the window, not --headless"},
+        {"--fullscreen --headless", "--fullscreen is for the window, not --headless"},
+        {"run.txt", "a script (run.txt) runs only with --headless"},
+        {"--headless a.txt b.txt", "one script at most, not a.txt and b.txt"},
+    };
+    for (const auto& c : cases) {
+        const Finished r = run(c.arguments, "dump\n");
+        EXPECT_EQ(r.status, 2) << c.arguments;
+        EXPECT_EQ(r.err, std::string("zorubaton: ") + c.line + "\n") << c.arguments;
+        EXPECT_EQ(r.out, "") << c.arguments << ": ran anyway";
+    }
+}
+
+// Every option the help lists is taken where it belongs, the value right after it.
+TEST_F(CommandLine, GoodArgumentsRun) {
+    const struct {
+        std::string arguments;
+        const char* out_starts;
+        const char* err_starts;
+    } cases[] = {
+        {"--scale 1 --fullscreen --quit-after-frames 1", "", "zorubaton: first frame presented"},
+        {"--fullscreen --scale 8 --quit-after-frames 1", "", "zorubaton: first frame presented"},
+        {"--headless --seed 18446744073709551615 --now '2030/01/02 03:04:05'",
+         R"j({"t":0,"screen":"Form1")j", ""},
+        {"--store " + path("store") + " --headless", R"j({"t":0,"screen":"Form1")j", ""},
+    };
+    for (const auto& c : cases) {
+        const Finished r = run(c.arguments, "dump\n");
+        EXPECT_EQ(r.status, 0) << c.arguments << ": " << r.err;
+        EXPECT_EQ(r.out.rfind(c.out_starts, 0), 0u) << c.arguments << ": " << r.out;
+        EXPECT_EQ(r.err.rfind(c.err_starts, 0), 0u) << c.arguments << ": " << r.err;
+    }
+    // The script named on the line is read, not standard input.
+    std::ofstream(path("run.txt")) << "wait 40\ndump\n";
+    const Finished r = run("--headless " + path("run.txt"), "dump\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(R"j({"t":40,)j", 0), 0u) << r.out;
+}
+
+}  // namespace
+}  // namespace zor
