@@ -17,7 +17,7 @@ configure: deps
 play: configure
 	@echo "Building the game in $(BUILD_DIR)/ ..."
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target zorubaton
-	./$(BUILD_DIR)/zorubaton
+	@./$(BUILD_DIR)/zorubaton
 
 build: configure
 	@echo "Building the game, the tests and the benchmarks in $(BUILD_DIR)/ ..."
