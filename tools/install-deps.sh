@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libfontconfig-dev fontconfig fonts-ipafont-gothic fonts-ipafont-mincho
   timgm6mb-soundfont libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils appstream
 )
 for option in "$@"; do
   case $option in

@@ -4,13 +4,16 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #if !defined(_WIN32)
 #include <unistd.h>
 #endif
 
-#ifndef ZOR_INSTALL_DATADIR
-#define ZOR_INSTALL_DATADIR "/usr/local/share/zorubaton"
+// Where an installed tree keeps the data, relative to the executable's folder, so that the
+// tree can be moved as a whole.
+#ifndef ZOR_DATADIR_FROM_BINDIR
+#define ZOR_DATADIR_FROM_BINDIR "../share/zorubaton"
 #endif
 
 namespace zor {
@@ -46,7 +49,9 @@ bool file_exists(const std::string& path) {
 std::string data_folder(const std::string& probe_file) {
     const std::string exe = executable_folder();
     if (file_exists(join_path(exe, probe_file))) return exe;
-    if (file_exists(join_path(ZOR_INSTALL_DATADIR, probe_file))) return ZOR_INSTALL_DATADIR;
+    const std::string installed =
+        std::filesystem::path(join_path(exe, ZOR_DATADIR_FROM_BINDIR)).lexically_normal().string();
+    if (file_exists(join_path(installed, probe_file))) return installed;
     return exe;
 }
 

@@ -9,7 +9,7 @@ namespace zor {
 std::string executable_folder();
 
 // The folder that holds the program's data files: the executable's folder when the probe file
-// lies there (a build tree), else the installed data folder.
+// lies there (a build tree), else the installed one, found relative to it (../share/zorubaton).
 std::string data_folder(const std::string& probe_file);
 
 // folder + separator + name.

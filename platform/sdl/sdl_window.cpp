@@ -85,6 +85,9 @@ public:
         }
         // The software renderer needs no GPU stack; that keeps start-up quick and memory low.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The window class (app id on Wayland) the menu entry names, whatever the file's name.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", "zorubaton", 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zorubaton", 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::cerr << "zorubaton: cannot start the display: " << SDL_GetError() << "\n";
             return 1;
