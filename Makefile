@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: play test build configure deps bench clean
+.PHONY: play test build configure deps bench deb test-deb clean
 
 deps:
 	@tools/install-deps.sh
@@ -31,5 +31,20 @@ bench: build
 	bench/run
 	bench/soak_memory.sh
 
+# The Debian package, built apart from the development tree, without tests; the program in
+# /usr/games as Debian's games are.
+deb:
+	@tools/install-deps.sh --with-package-tools
+	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DCMAKE_INSTALL_BINDIR=games -DZOR_BUILD_TESTS=OFF -DZOR_BUILD_BENCH=OFF \
+		-DCMAKE_RULE_MESSAGES=OFF -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
+	@cmake --build build-deb -j $(JOBS)
+	@cd build-deb && rm -f zorubaton_*.deb && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@ls build-deb/zorubaton_*.deb
+
+# Installs that package on this machine, plays it from its menu entry, removes it.
+test-deb: deb
+	tools/test-deb.sh build-deb/zorubaton_*.deb
+
 clean:
-	rm -rf build build-ci build-asan build-fuzz
+	rm -rf build build-ci build-asan build-fuzz build-deb
