@@ -13,7 +13,7 @@ for option in "$@"; do
   case $option in
     --with-window-tools) packages+=(xvfb xauth imagemagick xdotool time) ;;
     # `make deb` and its test: shlibdeps, the checker, a window to play the package in.
-    --with-package-tools) packages+=(dpkg-dev file lintian xvfb xauth x11-utils imagemagick xdotool) ;;
+    --with-package-tools) packages+=(dpkg-dev file lintian man-db xvfb xauth x11-utils imagemagick xdotool) ;;
     # libFuzzer and its sanitizers: only for the `fuzz` preset (fuzz/run.sh), never for CI.
     --with-fuzz-tools) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "usage: tools/install-deps.sh [--with-window-tools] [--with-package-tools] [--with-fuzz-tools]" >&2; exit 2 ;;

@@ -38,15 +38,24 @@ purge() {
 
 cleanup() {
   local status=$?
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   if ((installed_here)) && is_installed "$package"; then purge || true; fi
-  if [[ -n ${KEEP_SHOTS:-} ]]; then mkdir -p "$KEEP_SHOTS" && cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null || true; fi
+  if [[ -n ${KEEP_SHOTS:-} ]]; then
+    mkdir -p "$KEEP_SHOTS"
+    cp "$work"/*.png "$KEEP_SHOTS"/ 2>/dev/null || true
+  fi
   rm -rf "$work"
   ((status == 0)) && echo "test-deb: passed" || echo "test-deb: FAILED" >&2
   exit "$status"
 }
 trap cleanup EXIT
+
+# lintian's errors fail the test; anything else it says is printed for the record.
+lintian_status=0
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v 'root privileges is not recommended' "$work/lintian.log" || true
+((lintian_status == 0)) || fail "lintian finds errors in $deb"
 
 if is_installed "$package"; then
   echo "test-deb: purging $package left by an earlier run"
@@ -114,8 +123,8 @@ shot() { sleep 0.3 && /usr/bin/import -window "$window" "$work/$1.png"; }
 # Waits for the window to take a screen's size (width x height in pixels at scale 1) at some
 # whole scale, as it does when that screen opens, and takes that scale for the clicks.
 wait_for_size() {
-  local i w h
-  for i in $(seq "$(($3 * 10))"); do
+  local w h
+  for _ in $(seq "$(($3 * 10))"); do
     IFS=x read -r w h <<<"$(size)"
     if ((w % $1 == 0 && h % $2 == 0 && w / $1 == h / $2 && w >= $1)); then
       scale=$((w / $1))
