@@ -4,11 +4,11 @@
 #include "bench/allocation_counter.h"
 #include "bench/game_bed.h"
 #include "platform/forms/appearance_hash.h"
-#include "platform/os/clock.h"
 #include "platform/forms/control.h"
 #include "platform/forms/host.h"
-#include "platform/sdl/offscreen_canvas.h"
 #include "platform/forms/timer.h"
+#include "platform/os/clock.h"
+#include "platform/sdl/offscreen_canvas.h"
 
 namespace zor {
 namespace {
@@ -76,7 +76,7 @@ void HostPassWithNothingDue(benchmark::State& state) {
     Bed bed;
     for (auto _ : state) {
         benchmark::DoNotOptimize(bed.host.next_due_us());
-        benchmark::DoNotOptimize(bed.host.run_due_timers());
+        bed.step.run_timers_up_to(bed.clock.now_us());
     }
 }
 BENCHMARK(HostPassWithNothingDue)->Unit(benchmark::kNanosecond);
