@@ -10,6 +10,7 @@
 #include "platform/forms/core_step.h"
 #include "platform/forms/form.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/timer.h"
 #include "platform/sdl/sdl_event_samples.h"
 #include "platform/sdl/sdl_events.h"
 #include "tests/support/fixtures.h"
@@ -21,7 +22,12 @@ namespace {
 // N asks OK alone.
 class Panel final : public Form {
 public:
-    explicit Panel(Host& h) : Form(h, "Panel"), Go(*this, ControlKind::Button, "Go") {
+    explicit Panel(Host& h)
+        : Form(h, "Panel"), Go(*this, ControlKind::Button, "Go"), Blink(*this, "Blink", 50, true) {
+        Blink.on_timer = [this] {
+            ++blinks;
+            if (blink_shows) Go.Caption = Go.Caption == "Go" ? "Go!" : "Go";
+        };
         ScaleWidth = 4800;
         ScaleHeight = 3600;
         Go.Left = 1500, Go.Top = 1500, Go.Width = 1500, Go.Height = 450;
@@ -38,6 +44,9 @@ public:
         if (key == 'N') ask(MessageBoxButtons::OK);
     }
     Control Go;
+    Timer Blink;
+    bool blink_shows = false;
+    int blinks = 0;
     int clicks = 0;
     std::vector<std::pair<int, int>> keys;
     std::vector<MessageBoxAnswer> answers;
@@ -480,6 +489,35 @@ TEST(DesktopInput, WindowEvents) {
         EXPECT_TRUE(e.last.ended);
         EXPECT_FALSE(e.last.deadline_us.has_value());
     }
+}
+
+TEST(DesktopInput, TimersRunWhenDueAndAFrameComesOnlyWhenTheLookChanged) {
+    Desk d;
+    d.open();
+    EXPECT_EQ(d.last.deadline_us, 50'000);
+    d.last = d.desktop->step({}, 49'999);
+    EXPECT_EQ(d.panel().blinks, 0);
+    d.last = d.desktop->step({}, 50'000);
+    EXPECT_EQ(d.panel().blinks, 1);
+    EXPECT_EQ(d.last.frame, Frame::None);  // a run that changed nothing visible
+    EXPECT_EQ(d.last.deadline_us, 100'000);
+    d.panel().blink_shows = true;
+    d.last = d.desktop->step({}, 100'000);
+    EXPECT_EQ(d.panel().blinks, 2);
+    EXPECT_EQ(d.last.frame, Frame::Changes);
+    EXPECT_EQ(d.last.deadline_us, 150'000);
+    // A clock that ran on by itself (the machine slept): one late run, not a burst.
+    d.clock.set_us(1'000'000);
+    d.last = d.desktop->step({}, 1'000'000);
+    EXPECT_EQ(d.panel().blinks, 3);
+    EXPECT_EQ(d.last.deadline_us, 1'050'000);
+    // While a box waits no timer runs and only input wakes the step.
+    d.key("M");
+    EXPECT_FALSE(d.last.deadline_us.has_value());
+    d.last = d.desktop->step({}, 2'000'000);
+    EXPECT_EQ(d.panel().blinks, 3);
+    d.key("Escape");
+    EXPECT_TRUE(d.last.deadline_us.has_value());
 }
 
 }  // namespace
