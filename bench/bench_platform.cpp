@@ -4,11 +4,12 @@
 #include "bench/allocation_counter.h"
 #include "bench/game_bed.h"
 #include "platform/forms/appearance_hash.h"
-#include "platform/os/clock.h"
 #include "platform/forms/control.h"
+#include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
-#include "platform/sdl/offscreen_canvas.h"
 #include "platform/forms/timer.h"
+#include "platform/os/clock.h"
+#include "platform/sdl/offscreen_canvas.h"
 
 namespace zor {
 namespace {
@@ -76,10 +77,31 @@ void HostPassWithNothingDue(benchmark::State& state) {
     Bed bed;
     for (auto _ : state) {
         benchmark::DoNotOptimize(bed.host.next_due_us());
-        benchmark::DoNotOptimize(bed.host.run_due_timers());
+        bed.step.run_timers_up_to(bed.clock.now_us());
     }
 }
 BENCHMARK(HostPassWithNothingDue)->Unit(benchmark::kNanosecond);
+
+// A pass of the desktop's step on the hub: a key no screen uses, the banner pulse when due, and
+// the check whether a frame is needed, as the window runs it between two waits.
+void DesktopStepOnTheHub(benchmark::State& state) {
+    Bed bed;
+    bed.host.click(*bed.host.active_form()->find_control("Command2"));
+    CoreStep desktop(bed.host);
+    const StepEvent key[] = {StepEvent::key_down('Q')};
+    const long before = allocations_so_far();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        bed.clock.advance_us(1000);
+        const StepResult r = desktop.step(key, bed.clock.now_us());
+        frames += r.frame != Frame::None;
+    }
+    state.counters["allocations_per_step"] = benchmark::Counter(
+        static_cast<double>(allocations_so_far() - before), benchmark::Counter::kAvgIterations);
+    state.counters["frames_per_step"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(DesktopStepOnTheHub)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace zor

@@ -23,7 +23,7 @@ struct Game : GameBed {
 
     Game() { host.click(*host.active_form()->find_control("Command2")); }
     // One step of the driver's loop; from the hub, the next watch match.
-    uint64_t step() {
+    uint64_t advance() {
         Form* form = host.active_form();
         if (form->name() == "Form2") {
             host.click(*form->find_control(matches++ % 2 ? "Command5" : "Command4"));
@@ -32,9 +32,7 @@ struct Game : GameBed {
         const Timer* frame = form->frame_timer();
         const uint64_t before = frame->runs();
         const uint64_t serial = form->serial();
-        if (const auto next = host.next_due_us(); next && *next > clock.now_us())
-            clock.set_us(*next);
-        host.run_one_due_timer();
+        if (const auto next = host.next_due_us()) step.run_next_timer(*next);
         media.clear_cues();
         return host.is_loaded(serial) ? frame->runs() - before : 0;
     }
@@ -44,7 +42,7 @@ void WatchMatchesOnTheDriversLoop(benchmark::State& state) {
     Game game;
     uint64_t ticks = 0;
     const long before = allocations_so_far();
-    for (auto _ : state) ticks += game.step();
+    for (auto _ : state) ticks += game.advance();
     state.counters["frame_ticks_per_second"] =
         benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
     state.counters["matches"] = game.matches;

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "app/zor_application.h"
-#include "platform/os/clock.h"
-#include "platform/headless/headless_media.h"
+#include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
+#include "platform/headless/headless_media.h"
+#include "platform/os/clock.h"
 #include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
 
@@ -22,6 +23,7 @@ struct GameBed {
     HeadlessMediaEngine media{clock};
     SettingsStore store{folder};
     Host host{services()};
+    CoreStep step{host, StepSettings::without_frames()};
     ZorApplication app;
 
     static std::string scratch_folder() {
@@ -43,7 +45,7 @@ struct GameBed {
     GameBed() {
         media.set_recording_commands(false);  // a long run must not log every command
         app.register_forms(host);
-        host.start(app.first_form());
+        step.start(app.first_form());
     }
     ~GameBed() {
         std::error_code ec;

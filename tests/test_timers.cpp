@@ -121,7 +121,7 @@ TEST_F(TimerTest, EnablingOrChangingTheIntervalRestartsTheCountdown) {
 
 TEST_F(TimerTest, AStallResynchronisesInsteadOfBursting) {
     clock.advance_us(1'000'000);  // the machine slept a second
-    host.run_due_timers();
+    step.run_timers_up_to(clock.now_us());
     EXPECT_EQ(count("Fast"), 1);
     EXPECT_EQ(count("Slow"), 1);
     // The next run is one period after the late one, not the backlog.

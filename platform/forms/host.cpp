@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "platform/forms/keys.h"
-#include "platform/os/settings_store.h"
 #include "platform/forms/timer.h"
+#include "platform/os/settings_store.h"
 
 namespace zor {
 
@@ -30,11 +30,7 @@ void Host::dispatch(F&& handler) {
         return;
     }
     ++depth_;
-    try {
-        handler();
-    } catch (const ProgramEnded&) {
-        ended_ = true;
-    }
+    handler();
     --depth_;
     unloaded_.clear();
     if (services_.store) services_.store->flush();
@@ -94,11 +90,12 @@ void Host::unload(Form& form) {
 }
 
 void Host::end_program() {
-    throw ProgramEnded{};
+    ended_ = true;
 }
 
 void Host::MsgBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
                   std::function<void(MessageBoxAnswer)> then) {
+    if (ended_) return;  // asked after the end: nobody will see it
     if (box_) throw std::logic_error("a message box is already waiting: " + box_->text);
     messages_.push_back(text);
     MessageBoxRequest r;
@@ -193,7 +190,7 @@ void Host::key_down(int key_code, int shift) {
         Form* form = active_form();
         if (!form) return;
         if (form->KeyPreview) form->Form_KeyDown(key_code, shift);
-        if (box_) return;
+        if (box_ || ended_) return;
         if (key_code == kKeyF1 && !help_form_.empty() && form->name() != help_form_ &&
             active_form() == form) {
             show(help_form_);
@@ -262,27 +259,17 @@ std::optional<int64_t> Host::next_due_us() const {
     return std::nullopt;
 }
 
-bool Host::run_one_due_timer() {
-    return run_one_timer_due_by(clock().now_us());
-}
-
-bool Host::run_one_timer_due_by(int64_t now) {
+bool Host::run_next_timer(int64_t t_us) {
     if (ended_ || box_) return false;
     Timer* t = next_timer();
-    if (!t || t->due_us() > now) return false;
-    t->fired(now);
+    if (!t || t->due_us() > t_us) return false;
+    clock().reach(t->due_us());
+    // A real clock stands past the due time already: the run counts from the time asked for.
+    t->fired(std::min(clock().now_us(), t_us));
     dispatch([&] {
         if (t->on_timer) t->on_timer();
     });
     return true;
-}
-
-int Host::run_due_timers() {
-    // Only what was due on entry: handlers slower than their period must not starve events.
-    const int64_t now = clock().now_us();
-    int ran = 0;
-    while (run_one_timer_due_by(now)) ++ran;
-    return ran;
 }
 
 }  // namespace zor

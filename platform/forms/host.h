@@ -1,5 +1,5 @@
 // Shows and unloads forms in the order handlers ask, runs their timers and events, and ends
-// the program on request. Backends drive it; forms reach the platform's services through it.
+// the program on request. The core step drives it; forms reach the platform's services through it.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/clock.h"
-#include "platform/os/date_time.h"
 #include "platform/forms/form.h"
 #include "platform/forms/message_box.h"
+#include "platform/os/clock.h"
+#include "platform/os/date_time.h"
 
 namespace zor {
 
@@ -30,9 +30,6 @@ struct Services {
     std::string program_folder;  // where the media files lie
     int64_t shortest_timer_period_us = 15625;
 };
-
-// Thrown by end_program and caught by the outermost dispatch: nothing after it runs.
-struct ProgramEnded {};
 
 class Host {
 public:
@@ -52,7 +49,8 @@ public:
     Form& show(const std::string& name);
     Form& load(const std::string& name);
     void unload(Form& form);
-    [[noreturn]] void end_program();
+    // Ends the program: the running handler returns as it would, and no handler runs after it.
+    void end_program();
     // Shows a modal message box and returns at once; the handler ends there, and then(answer)
     // runs the rest of it when the answer comes. Until then no timer runs and the screens get
     // no input: the backend serves the box.
@@ -68,10 +66,11 @@ public:
     void mouse_down(float x_twips, float y_twips);
     void mouse_up(float x_twips, float y_twips);
     void close_request();
-    // Runs every timer due by now, earliest first; returns how many ran.
-    int run_due_timers();
-    // Runs the timer due first, if one is due by now.
-    bool run_one_due_timer();
+    // Runs the timer due first, if one is due by t_us, a clock moved by hand going to its due
+    // time first. The loop over them is the core step's.
+    bool run_next_timer(int64_t t_us);
+    // The same up to the clock's now.
+    bool run_one_due_timer() { return run_next_timer(clock().now_us()); }
     std::optional<int64_t> next_due_us() const;
     // The box waiting for its answer, if any; the backend answers it once.
     const MessageBoxRequest* pending_message_box() const;
@@ -97,7 +96,6 @@ private:
     void dispatch(F&& handler);
     Entry* entry_of(const Form& form);
     Timer* next_timer() const;
-    bool run_one_timer_due_by(int64_t now_us);
     void press(Control& control);
 
     Services services_;

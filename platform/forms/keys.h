@@ -14,6 +14,7 @@ constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 constexpr int kKeyE = 69;
 constexpr int kKeyF1 = 112;
+constexpr int kKeyF11 = 122;
 
 // Shift state bits.
 constexpr int kShiftMask = 1;

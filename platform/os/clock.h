@@ -9,6 +9,8 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual int64_t now_us() const = 0;
+    // Time a host moves by hand goes forward to t; a real clock is there already.
+    virtual void reach(int64_t t) { (void)t; }
 };
 
 // The tests' and the headless driver's clock: time moves only when told.
@@ -17,6 +19,9 @@ public:
     int64_t now_us() const override { return now_; }
     void set_us(int64_t t) { now_ = t; }
     void advance_us(int64_t d) { now_ += d; }
+    void reach(int64_t t) override {
+        if (t > now_) now_ = t;
+    }
 
 private:
     int64_t now_ = 0;

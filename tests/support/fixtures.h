@@ -1,13 +1,15 @@
-// A host on a manual clock with headless media: the ground most platform tests stand on.
+// A host on a manual clock with headless media, and the core step over it: the ground most
+// platform tests stand on.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/os/clock.h"
-#include "platform/headless/headless_media.h"
+#include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
+#include "platform/headless/headless_media.h"
+#include "platform/os/clock.h"
 
 namespace zor::testing {
 
@@ -17,6 +19,7 @@ struct HostFixture {
     uint64_t seed = 12345;  // what each arena load seeds its random source with
     DateTime now{2026, 12, 20, 9, 5, 7};
     Host host{make_services()};
+    CoreStep step{host, StepSettings::without_frames()};
 
     Services make_services() {
         Services s;
@@ -33,15 +36,9 @@ struct HostFixture {
         host.register_form(name, [](Host& h) { return std::make_unique<F>(h); });
     }
 
-    // Runs every timer due up to t (ms), each at its own due time, as the driver does.
+    // Runs every timer due in the next ms, each at its own due time, as every host does.
     void advance_ms(double ms) {
-        const int64_t target = clock.now_us() + static_cast<int64_t>(ms * 1000);
-        while (auto due = host.next_due_us()) {
-            if (*due > target) break;
-            if (*due > clock.now_us()) clock.set_us(*due);
-            host.run_one_due_timer();
-        }
-        clock.set_us(target);
+        step.run_timers_up_to(clock.now_us() + static_cast<int64_t>(ms * 1000));
     }
 };
 

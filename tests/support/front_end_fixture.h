@@ -10,6 +10,7 @@
 
 #include "module1/module1.h"
 #include "media/sprite_bank.h"
+#include "platform/forms/core_step.h"
 #include "platform/os/clock.h"
 #include "platform/headless/headless_media.h"
 #include "platform/forms/host.h"
@@ -46,6 +47,7 @@ struct FrontEndFixture {
     HeadlessMediaEngine media{clock};
     SettingsStore store{dir.path()};
     Host host{make_services()};
+    CoreStep step{host, StepSettings::without_frames()};
     Module1 shared;
     SpriteBank bank;
     std::vector<ArenaLoad> arena_loads;
@@ -102,8 +104,7 @@ struct FrontEndFixture {
         while (t->runs() < target) {
             const auto due = host.next_due_us();
             if (!due) throw std::logic_error("no timer due");
-            if (*due > clock.now_us()) clock.set_us(*due);
-            host.run_one_due_timer();
+            step.run_next_timer(*due);
         }
     }
 };

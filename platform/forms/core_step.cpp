@@ -1,0 +1,223 @@
+#include "platform/forms/core_step.h"
+
+#include <algorithm>
+
+#include "platform/forms/appearance_hash.h"
+#include "platform/forms/form.h"
+#include "platform/forms/host.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/twips.h"
+
+namespace zor {
+namespace {
+int client_px(float twips) {
+    return static_cast<int>(px_ceil(twips, 1));
+}
+}  // namespace
+
+CoreStep::CoreStep(Host& host, StepSettings settings)
+    : host_(host), settings_(std::move(settings)), fullscreen_(settings_.fullscreen) {}
+
+void CoreStep::start(const std::string& first_form) {
+    host_.start(first_form);
+    settle_queued_answers();
+}
+
+bool CoreStep::ended() const {
+    return host_.ended();
+}
+
+StepResult CoreStep::step(std::span<const StepEvent> events, int64_t now_us) {
+    for (const StepEvent& e : events) {
+        if (host_.ended()) break;
+        handle(e);
+    }
+    run_timers_up_to(now_us);
+    return result();
+}
+
+StepResult CoreStep::result() {
+    follow_active_form();
+    StepResult r;
+    r.frame = frame();
+    r.deadline_us = host_.next_due_us();
+    r.ended = host_.ended();
+    r.fullscreen_changed = fullscreen_changed_;
+    fullscreen_changed_ = false;
+    return r;
+}
+
+void CoreStep::handle(const StepEvent& e) {
+    switch (e.kind) {
+        case StepEvent::Kind::KeyDown:
+            key_down(e);
+            break;
+        case StepEvent::Kind::MouseDown:
+        case StepEvent::Kind::MouseUp:
+            mouse(e);
+            break;
+        case StepEvent::Kind::Close:
+            host_.close_request();
+            break;
+        case StepEvent::Kind::Resized:
+            out_w_ = e.x;
+            out_h_ = e.y;
+            whole_ = true;
+            break;
+        case StepEvent::Kind::Exposed:
+            whole_ = true;
+            break;
+        case StepEvent::Kind::Moved:
+            // A move by hand is the form's new place, as the logic reads it.
+            if (Form* form = host_.active_form(); form && !fullscreen_) {
+                form->Left = twips_from_px(e.x);
+                form->Top = twips_from_px(e.y);
+            }
+            break;
+    }
+}
+
+// The window's own keys, which no screen and no box sees.
+bool CoreStep::window_key(const StepEvent& e) {
+    const bool alt_enter = e.key == kKeyReturn && (e.shift & kAltMask);
+    if (e.key != kKeyF11 && !alt_enter) return false;
+    if (!e.repeat) {
+        fullscreen_ = !fullscreen_;
+        fullscreen_changed_ = true;
+        whole_ = true;
+    }
+    return true;
+}
+
+void CoreStep::key_down(const StepEvent& e) {
+    if (window_key(e)) return;
+    sync_message_box();  // a box opened by an event earlier in this batch
+    if (box_) {
+        bool changed = false;
+        const auto answer = box_->key_down(e.key, changed);
+        whole_ = whole_ || changed;
+        if (answer) answer_box(*answer);
+        return;
+    }
+    host_.key_down(e.key, e.shift);
+    settle_queued_answers();
+}
+
+void CoreStep::mouse(const StepEvent& e) {
+    const bool down = e.kind == StepEvent::Kind::MouseDown;
+    sync_message_box();
+    const Placement p = placement();
+    if (box_) {
+        const PixelPoint q = client_pixel(p, e.x, e.y);
+        bool changed = false;
+        const auto answer =
+            down ? box_->mouse_down(q.x, q.y, changed) : box_->mouse_up(q.x, q.y, changed);
+        whole_ = whole_ || changed;
+        if (answer) answer_box(*answer);
+        return;
+    }
+    const TwipsPoint t = client_twips(p, e.x, e.y);
+    if (down)
+        host_.mouse_down(t.x, t.y);
+    else
+        host_.mouse_up(t.x, t.y);
+    settle_queued_answers();
+}
+
+void CoreStep::click(Control& control) {
+    host_.click(control);
+    settle_queued_answers();
+}
+
+void CoreStep::queue_answer(MessageBoxAnswer answer) {
+    answers_.push_back(answer);
+}
+
+// A box waits for its answer: the next queued one answers it, as a player would at once.
+void CoreStep::settle_queued_answers() {
+    while (!answers_.empty() && host_.pending_message_box()) {
+        const MessageBoxAnswer a = answers_.front();
+        answers_.pop_front();
+        answer_box(a);
+    }
+}
+
+void CoreStep::answer_box(MessageBoxAnswer answer) {
+    box_.reset();
+    whole_ = true;
+    host_.answer_message_box(answer);
+}
+
+// The host's waiting box gets its input state once; it lives until the box is answered.
+void CoreStep::sync_message_box() {
+    const MessageBoxRequest* request = host_.pending_message_box();
+    if (!request) {
+        box_.reset();
+        return;
+    }
+    if (box_) return;
+    MessageBoxButtonPlaces places;
+    if (settings_.box_buttons) places = settings_.box_buttons(*request, client_w_, client_h_);
+    box_.emplace(request->buttons, places);
+    whole_ = true;
+}
+
+const MessageBoxRequest* CoreStep::message_box_request() const {
+    return box_ ? host_.pending_message_box() : nullptr;
+}
+
+bool CoreStep::run_next_timer(int64_t t_us) {
+    if (!host_.run_next_timer(t_us)) return false;
+    settle_queued_answers();
+    return true;
+}
+
+void CoreStep::run_timers_up_to(int64_t t_us) {
+    while (run_next_timer(t_us)) {
+    }
+    if (!host_.ended()) host_.clock().reach(t_us);
+}
+
+// The window follows the active screen: a new screen or a new client size is a whole frame.
+void CoreStep::follow_active_form() {
+    const Form* form = host_.active_form();
+    if (!form) return;
+    if (form != shown_form_ || form->serial() != shown_serial_) {
+        shown_form_ = form;
+        shown_serial_ = form->serial();
+        whole_ = true;
+    }
+    const int w = client_px(form->ScaleWidth), h = client_px(form->ScaleHeight);
+    if (w != client_w_ || h != client_h_) {
+        client_w_ = w;
+        client_h_ = h;
+        windowed_scale_ =
+            settings_.windowed_scale ? std::max(1, settings_.windowed_scale(w, h)) : 1;
+        whole_ = true;
+    }
+}
+
+// A handler that changed nothing visible (most timer runs) costs no frame.
+Frame CoreStep::frame() {
+    if (!settings_.draws) return Frame::None;
+    follow_active_form();
+    sync_message_box();
+    const Form* form = host_.active_form();
+    const uint64_t look = form ? appearance_hash(*form) : 0;
+    if (!whole_ && look == drawn_look_) return Frame::None;
+    drawn_look_ = look;
+    // With a box drawn over the form the frame is drawn whole.
+    const bool whole = whole_ || box_ || !form;
+    whole_ = false;
+    return whole ? Frame::Whole : Frame::Changes;
+}
+
+Placement CoreStep::placement() const {
+    return placement_in(out_w_, out_h_);
+}
+
+Placement CoreStep::placement_in(int out_w, int out_h) const {
+    return window_placement(client_w_, client_h_, windowed_scale_, fullscreen_, out_w, out_h);
+}
+
+}  // namespace zor

@@ -1,0 +1,33 @@
+// What a host tells the core step came in: the one vocabulary of every backend's input.
+#pragma once
+
+namespace zor {
+
+struct StepEvent {
+    enum class Kind {
+        KeyDown,    // key: a virtual code; shift: the modifier bits; repeat: held down
+        MouseDown,  // the primary button; x, y in window pixels
+        MouseUp,
+        Close,    // the window manager asks the program to end
+        Resized,  // x, y: the window's output size in pixels
+        Exposed,  // the window's pixels were lost
+        Moved,    // x, y: the window's new place on the desktop, pixels
+    };
+    Kind kind = Kind::Exposed;
+    int key = 0;
+    int shift = 0;
+    bool repeat = false;
+    int x = 0, y = 0;
+
+    static StepEvent key_down(int key, int shift = 0, bool repeat = false) {
+        return {Kind::KeyDown, key, shift, repeat, 0, 0};
+    }
+    static StepEvent mouse_down(int x, int y) { return {Kind::MouseDown, 0, 0, false, x, y}; }
+    static StepEvent mouse_up(int x, int y) { return {Kind::MouseUp, 0, 0, false, x, y}; }
+    static StepEvent close() { return {Kind::Close, 0, 0, false, 0, 0}; }
+    static StepEvent resized(int w, int h) { return {Kind::Resized, 0, 0, false, w, h}; }
+    static StepEvent exposed() { return {Kind::Exposed, 0, 0, false, 0, 0}; }
+    static StepEvent moved(int x, int y) { return {Kind::Moved, 0, 0, false, x, y}; }
+};
+
+}  // namespace zor

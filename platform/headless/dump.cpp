@@ -1,0 +1,95 @@
+#include "platform/headless/dump.h"
+
+#include "platform/formats/json_writer.h"
+#include "platform/forms/application.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/host.h"
+#include "platform/forms/timer.h"
+#include "platform/headless/headless_media.h"
+
+namespace zor {
+namespace {
+
+void write_control(JsonWriter& j, const Control& c) {
+    j.key(c.full_name()).begin_object();
+    j.key("Left").value(c.Left).key("Top").value(c.Top);
+    j.key("Width").value(c.Width).key("Height").value(c.Height);
+    j.key("Visible").value(c.Visible);
+    const bool has_text = c.kind != ControlKind::Picture && c.kind != ControlKind::Shape &&
+                          c.kind != ControlKind::Box;
+    if (has_text) {
+        j.key(c.kind == ControlKind::TextBox ? "Text" : "Caption").value(c.Caption);
+        j.key("FontSize").value(c.font.size);
+        j.key("ForeColor").value(int32_t{c.ForeColor});
+    }
+    if (c.kind == ControlKind::OptionButton || c.kind == ControlKind::CheckBox)
+        j.key("Value").value(int32_t{c.Value});
+    if (c.kind == ControlKind::Picture) {
+        j.key("Picture");
+        if (c.picture)
+            j.value(c.picture->name);
+        else
+            j.null();
+    }
+    j.end_object();
+}
+
+}  // namespace
+
+std::string dump(Host& host, const Application& app, HeadlessMediaEngine& media, double t_ms) {
+    JsonWriter j;
+    j.begin_object();
+    j.key("t").value(t_ms);
+    Form* active = host.active_form();
+    j.key("screen");
+    if (active)
+        j.value(active->name());
+    else
+        j.null();
+    j.key("loaded").begin_array();
+    for (Form* f : host.loaded_forms()) j.value(f->name());
+    j.end_array();
+    j.key("form");
+    if (active) {
+        j.begin_object();
+        j.key("Caption").value(active->Caption);
+        j.key("Left").value(active->Left).key("Top").value(active->Top);
+        j.key("Width").value(active->ScaleWidth).key("Height").value(active->ScaleHeight);
+        j.key("focus");
+        if (const Control* f = active->focused())
+            j.value(f->full_name());
+        else
+            j.null();
+        j.end_object();
+    } else {
+        j.null();
+    }
+    app.dump_state(j);
+    j.key("timers").begin_object();
+    if (active)
+        for (Timer* t : active->timers())
+            j.key(t->name())
+                .begin_object()
+                .key("Enabled")
+                .value(t->Enabled())
+                .key("Interval")
+                .value(int32_t{t->Interval()})
+                .end_object();
+    j.end_object();
+    j.key("controls").begin_object();
+    if (active)
+        for (Control* c : active->controls()) write_control(j, *c);
+    j.end_object();
+    j.key("messages").begin_array();
+    for (const std::string& m : host.take_messages()) j.value(m);
+    j.end_array();
+    j.key("cues").begin_array();
+    for (const Cue& c : media.take_cues())
+        j.begin_object().key("device").value(c.device).key("file").value(c.file).end_object();
+    j.end_array();
+    j.end_object();
+    return j.str();
+}
+
+}  // namespace zor
