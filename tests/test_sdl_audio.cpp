@@ -22,6 +22,7 @@
 #include "platform/forms/media_device.h"
 #include "platform/formats/media_length.h"
 #include "platform/sdl/sdl_audio.h"
+#include "tools/pcm_levels.h"
 
 namespace zor {
 namespace {
@@ -157,9 +158,8 @@ void cue(MediaChannel& channel, const std::string& path) {
 class SdlAudio : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name :
-             {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "SDL_SOUNDFONTS",
-              "SDL_FORCE_SOUNDFONTS"}) {
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY",
+                                 "SDL_SOUNDFONTS", "SDL_FORCE_SOUNDFONTS"}) {
             const char* value = getenv(name);
             saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
         }
@@ -700,6 +700,51 @@ TEST_F(SdlAudio, NoUsableSoundfontNamesThePackageToInstall) {
         tune.reset();
         engine_.reset();
     }
+}
+
+}  // namespace
+}  // namespace zor
+
+namespace zor {
+namespace {
+
+class GameMix : public SdlAudio {
+protected:
+    // One of the game's sounds alone, played to its end on a fresh engine.
+    tool::PcmLevels render_alone(const std::string& device, const std::string& name) {
+        const fs::path raw = file(name + ".raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+        // The whole tune in a tenth of its time: the synth renders the same samples, sooner.
+        setenv("SDL_DISKAUDIODELAY", "2", 1);
+        auto channel = engine().open_channel(device);
+        cue(*channel, (fs::path(ZOR_MEDIA_DIR) / name).string());
+        EXPECT_TRUE(ends_within(*channel, 60000)) << name;
+        channel.reset();
+        engine_.reset();
+        return tool::measure_pcm(tool::read_raw_pcm(raw), 2, kRate);
+    }
+};
+
+// Each effect heard over the tune's loud passages (95th percentile of 50 ms windows) but at
+// most about 6 dB over them, so the tune goes on under a chain of stomps; and the effect's peak
+// on the tune's loudest sample stays under full scale, so no meeting of the two can clip.
+TEST_F(GameMix, EffectsSitOverTheTuneAndNeverClipWithIt) {
+    for (const char* name : {"music1.mid", "snd.wav", "boo.wav"})
+        if (!fs::exists(fs::path(ZOR_MEDIA_DIR) / name)) GTEST_SKIP() << name << " not generated";
+    const tool::PcmLevels tune = render_alone("MMControl1", "music1.mid");
+    if (reported("soundfont")) GTEST_SKIP() << "no General MIDI soundfont installed";
+    ASSERT_GT(tune.seconds, 40);  // the whole tune, not a cut-off start
+    EXPECT_EQ(tune.clipped, 0);
+    for (const char* name : {"snd.wav", "boo.wav"}) {
+        const tool::PcmLevels effect = render_alone("MMControl2", name);
+        ASSERT_GT(effect.peak, 0) << name;
+        const double over = tool::dbfs(effect.loudest) - tool::dbfs(tune.loud);
+        EXPECT_GE(over, 0.0) << name;
+        EXPECT_LE(over, 6.5) << name;
+        EXPECT_LT(effect.peak + tune.peak, 32767) << name;
+    }
+    EXPECT_TRUE(reports_.empty());
 }
 
 }  // namespace

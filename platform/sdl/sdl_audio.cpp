@@ -26,8 +26,9 @@ namespace {
 
 using Reporter = std::function<void(const std::string&)>;
 
-// FluidSynth clips at full volume.
-constexpr int kMusicVolume = 64;
+// The tune at 3/4 of full volume peaks at -5.6 dBFS: loud enough under the effects, whose own
+// levels are set in their sources, and room left for a stomp's peak on the tune's loudest note.
+constexpr int kMusicVolume = 96;
 constexpr int kChunkFrames = 1024;
 
 // Small General MIDI fonts first: TimGM6mb costs ~16 MB resident, FluidR3 ~160 MB.
