@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/media_device.h"
-#include "platform/paths.h"
+#include "platform/forms/media_device.h"
+#include "platform/os/paths.h"
 #include "platform/sdl/sdl_audio.h"
 #include "tools/pcm_levels.h"
 
