@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/forms/media_device.h"
 #include "platform/formats/media_length.h"
+#include "platform/forms/media_device.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace zor {
@@ -157,9 +157,8 @@ void cue(MediaChannel& channel, const std::string& path) {
 class SdlAudio : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name :
-             {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "SDL_SOUNDFONTS",
-              "SDL_FORCE_SOUNDFONTS"}) {
+        for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY",
+                                 "SDL_SOUNDFONTS", "SDL_FORCE_SOUNDFONTS"}) {
             const char* value = getenv(name);
             saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
         }
@@ -371,7 +370,7 @@ TEST_F(SdlAudio, MusicGoesToTheDeviceThatStartedItLast) {
 
 TEST_F(SdlAudio, GameEffectIsAudible) {
     const fs::path wav = fs::path(ZOR_MEDIA_DIR) / "snd.wav";
-    if (!fs::exists(wav)) GTEST_SKIP() << wav << " not generated";
+    ASSERT_TRUE(fs::exists(wav)) << wav << ": the build makes it";
     use_disk();
     auto channel = engine().open_channel("MMControl2");
     cue(*channel, wav.string());
@@ -384,7 +383,7 @@ TEST_F(SdlAudio, GameEffectIsAudible) {
 
 TEST_F(SdlAudio, GameTuneIsAudible) {
     const fs::path mid = fs::path(ZOR_MEDIA_DIR) / "music1.mid";
-    if (!fs::exists(mid)) GTEST_SKIP() << mid << " not generated";
+    ASSERT_TRUE(fs::exists(mid)) << mid << ": the build makes it";
     use_disk();
     auto channel = engine().open_channel("MMControl1");
     cue(*channel, mid.string());
@@ -615,7 +614,7 @@ TEST_F(SdlAudio, PausedTimeDoesNotCountTowardsTheTune) {
 // driver waits 2 ms for each 23 ms buffer, and the tick runs ten times as often to match.
 TEST_F(SdlAudio, GameTuneLoopsWithoutAGap) {
     const fs::path mid = fs::path(ZOR_MEDIA_DIR) / "music1.mid";
-    if (!fs::exists(mid)) GTEST_SKIP() << mid << " not generated";
+    ASSERT_TRUE(fs::exists(mid)) << mid << ": the build makes it";
     use_disk();
     setenv("SDL_DISKAUDIODELAY", "2", 1);
     auto tune = engine().open_channel("MMControl1");
