@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -126,6 +127,11 @@ struct HubButton {
     bool hub_loaded_during_load;
 };
 
+void PrintTo(const HubButton& b, std::ostream* os) {
+    *os << b.button << " opens " << b.screen << " with WatchMode " << b.watch_mode << ", the hub "
+        << (b.hub_loaded_during_load ? "still loaded" : "unloaded");
+}
+
 class HubButtons : public FrontEnd, public ::testing::WithParamInterface<HubButton> {};
 
 TEST_P(HubButtons, OpenTheirScreenInTheirOrder) {
@@ -234,6 +240,10 @@ struct QuotaCase {
     int selected;
     int32_t after_ok;
 };
+
+void PrintTo(const QuotaCase& q, std::ostream* os) {
+    *os << "stored " << q.stored << ", selects opt1(" << q.selected << "), OK gives " << q.after_ok;
+}
 
 class OptionsQuota : public FrontEnd,
                      public ::testing::WithParamInterface<std::tuple<QuotaCase, bool>> {};
