@@ -116,10 +116,12 @@ TEST(WholeGames, AnIdlePlayerLosesTheVersusAndRunsOutOfBalls) {
     fs::remove_all(dir);
 }
 
-TEST(WholeGames, TicksOnAScreenWithoutAFrameTimerIsABadLine) {
-    const std::string cmd =
-        std::string(ZOR_GAME_EXE) + " --headless > /dev/null 2>&1 <<'EOF'\nticks 1\nEOF";
-    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+TEST(WholeGames, TicksOrTraceOnAScreenWithoutAFrameTimerIsABadLine) {
+    for (const char* line : {"ticks 1", "trace 1"}) {
+        const std::string cmd =
+            std::string(ZOR_GAME_EXE) + " --headless > /dev/null 2>&1 <<'EOF'\n" + line + "\nEOF";
+        EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2) << line;
+    }
 }
 
 }  // namespace

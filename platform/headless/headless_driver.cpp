@@ -19,6 +19,7 @@
 #include "platform/forms/form.h"
 #include "platform/headless/headless_media.h"
 #include "platform/headless/script_reader.h"
+#include "platform/headless/trace_command.h"
 #include "platform/forms/host.h"
 #include "platform/formats/json_writer.h"
 #include "platform/forms/keys.h"
@@ -348,6 +349,14 @@ private:
             if (!parse_number(arg, kMaxTicks, n) || n != static_cast<long long>(n))
                 throw ScriptError{"bad tick count: " + arg};
             ticks(static_cast<long long>(n));
+        } else if (verb == "trace") {
+            need_one_argument();
+            errno = 0;
+            const TraceSteps steps{[&] { ticks(1); }, [&] { return dump(); },
+                                   [&] { return now_ms(); }};
+            const std::string bad = run_trace(host_, arg, steps, out);
+            if (!bad.empty()) throw ScriptError{bad};
+            if (!out) throw OutputLost{};
         } else if (verb == "key") {
             need_one_argument();
             int code, shift;
