@@ -7,8 +7,8 @@
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/keys.h"
-#include "platform/os/settings_store.h"
 #include "platform/forms/timer.h"
+#include "platform/os/settings_store.h"
 #include "tests/support/fixtures.h"
 
 namespace zor {
