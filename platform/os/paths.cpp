@@ -44,7 +44,7 @@ bool file_exists(const std::string& path) {
 }
 
 std::string data_folder(const std::string& probe_file) {
-    const std::string exe = executable_folder();
+    std::string exe = executable_folder();
     if (file_exists(join_path(exe, probe_file))) return exe;
     if (file_exists(join_path(ZOR_INSTALL_DATADIR, probe_file))) return ZOR_INSTALL_DATADIR;
     return exe;
