@@ -229,14 +229,15 @@ TEST(EndBanner, SlidesInRestsAHundredTicksThenRecordsAndReturnsToTheHub) {
     EXPECT_EQ(f.shared.HighScoreWhen[2], "");
 }
 
-TEST(EndBanner, TheColourComesFromThreeDrawsRoundedHalfToEven) {
+// Pinned for the fixture's seed: red, green and blue from the next three draws.
+TEST(EndBanner, TheColourComesFromThreeDraws) {
     ArenaFixture f;
     ArenaScreen& a = f.versus();
-    RandomSource copy = f.records.random;
+    RandomSource three_on = f.records.random;
+    for (int i = 0; i < 3; ++i) three_on.next();
     a.Timer4_Timer();
-    const double r = copy.next(), g = copy.next(), b = copy.next();
-    EXPECT_EQ(a.NANORI.ForeColor,
-              RGB(round_half_even(r * 255), round_half_even(g * 255), round_half_even(b * 255)));
+    EXPECT_EQ(a.NANORI.ForeColor, RGB(12, 233, 197));
+    EXPECT_EQ(f.records.random.state(), three_on.state());
 }
 
 TEST(EndBanner, AChainLabelInFlightFinishesBehindIt) {
