@@ -116,7 +116,9 @@ TEST(Pilot, NearestCentreLowestIndexOnTiesAndNudgesByLeftEdges) {
         {true, 3000, {far, far, far, 3100, far, far}, 3, "2"},
         // Centred under the ball, yet the pilot lines up the left edges: "1".
         {false, 3000, {far, 2932.5f, far, far, far, far}, 1, "1"},
-        {true, 3000, {far, far, far, far, far, far}, 4, "2"},  // none near: target kept
+        {true, 3000, {far, far, far, far, far, far}, 4, "2"},       // none near: target kept
+        {true, 3000, {far, 12999, far, far, far, far}, 4, "2"},     // exactly 9999 away
+        {true, 3000, {far, 12998.5f, far, far, far, far}, 1, "2"},  // just nearer
     };
     for (const Case& c : cases) {
         ArenaFixture f;

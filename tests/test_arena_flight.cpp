@@ -75,10 +75,13 @@ struct Move {
 TEST(BallFlight, WallsFloorAndCommands) {
     const float r = 7275 - 600;  // the right wall: outer width less the ball
     const Move cases[] = {
-        {r - 100, 1200, 100, "", r, 1290, -50},       // at the right wall: back at half speed
-        {r - 150, 1200, 100, "", r - 50, 1290, 100},  // short of it
-        {15, 1200, -25, "", 0, 1290, 12},             // left wall: 12.5 to even
-        {r, 1200, 0, "", r, 1290, 0},                 // resting at the wall stays there
+        {r - 100, 1200, 100, "", r, 1290, -50},            // at the right wall: back at half speed
+        {r - 150, 1200, 100, "", r - 50, 1290, 100},       // short of it
+        {r - 100.5f, 1200, 100, "", r - 0.5f, 1290, 100},  // half a twip short of it
+        {15, 1200, -25, "", 0, 1290, 12},                  // left wall: 12.5 to even
+        {100, 1200, -100, "", 0, 1290, -100},              // exactly at 0: not past it
+        {99.5f, 1200, -100, "", 0, 1290, 50},              // half a twip past it
+        {r, 1200, 0, "", r, 1290, 0},                      // resting at the wall stays there
         {1000, 1200, 0, "1", 900, 1290, -100},
         {1000, 1200, 0, "2", 1100, 1290, 100},
         {1000, 1200, 0, "3", 1000, 1390, 0},       // pushed down for this tick only
@@ -117,13 +120,19 @@ TEST(Stomps, TheSpanIncludesBothEdgesAndOnlyWalkingWalkersCount) {
         float walker_left;  // the walker's centre lies 300 to its right
         int32_t step;
         bool stomped;
+        float ball_top = 3700;  // bottom edge 4390 after the move
     };
     // The ball spans 1000 to 1600.
     const Case cases[] = {
         {700, 0, true},   // centre exactly at the ball's Left
         {1300, 3, true},  // centre exactly at its right edge
-        {699.5f, 0, false}, {1300.5f, 0, false}, {1000, 9, false},  // crushed
-        {-9990, 0, false},                                          // parked
+        {699.5f, 0, false},
+        {1300.5f, 0, false},
+        {1000, 4, false},  // the first crushed frame
+        {1000, 9, false},
+        {-9990, 0, false},          // parked
+        {1000, 0, true, 3510},      // bottom edge exactly at the walkers' tops (4200)
+        {1000, 0, false, 3509.5f},  // half a twip above them
     };
     for (const Case& c : cases) {
         ArenaFixture f;
@@ -131,7 +140,7 @@ TEST(Stomps, TheSpanIncludesBothEdgesAndOnlyWalkingWalkersCount) {
         ArenaState& s = a.state();
         ArenaFixture::clear_floor(a);
         a.tama[0].Left = 1000;
-        a.tama[0].Top = 3700;  // bottom edge 4390 after the move
+        a.tama[0].Top = c.ball_top;
         a.hit[3].Left = c.walker_left;
         s.walkerStep[3] = c.step;
         a.MoveBalls();
@@ -183,13 +192,14 @@ TEST(LevelRule, OneStepPerTickAndTheSpeedFallsBackOnEachScreen) {
         int32_t want_speed, want_lv;
     };
     const Case cases[] = {
-        {true, 1, 0, 0, 2, 1},     // the first tick of a first match
-        {true, 1, 3, 5999, 1, 3},  // a kept lv waits for its points
-        {true, 1, 3, 6000, 2, 4},
-        {true, 5, 1, 90000, 6, 2},    // far above: still one step
-        {true, 19, 7, 14000, 15, 8},  // 20 falls back to 15, lv goes on
-        {false, 29, 7, 14000, 25, 8},
-        {false, 19, 7, 14000, 20, 8},  // the score trial's limit is 30
+        {true, 1, 0, 0, 2, 1},                                    // the first tick of a first match
+        {true, 1, 3, 5999, 1, 3},                                 // a kept lv waits for its points
+        {true, 1, 3, 6000, 2, 4},     {true, 5, 1, 90000, 6, 2},  // far above: still one step
+        {true, 18, 7, 14000, 19, 8},   // 19: the versus screen's last speed
+        {true, 19, 7, 14000, 15, 8},   // 20 falls back to 15, lv goes on
+        {false, 28, 7, 14000, 29, 8},  // 29: the score trial's last speed
+        {false, 29, 7, 14000, 25, 8},  // 30 falls back to 25
+        {false, 19, 7, 14000, 20, 8},
     };
     for (const Case& c : cases) {
         ArenaFixture f;

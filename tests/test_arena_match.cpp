@@ -167,11 +167,14 @@ TEST(Scoreboard, TheEndChecksOfEachScreenInTheirOrder) {
         {true, 450, 0, 400, false, false, true, "YOU WIN!!"},  // clamped to the mark
         {true, 0, 0, 0, false, false, true, "YOU LOSE..."},    // exactly empty loses
         {true, -7, 0, 0, false, false, true, "YOU LOSE..."},
-        {true, 399, 0, 399, true, false, false, "YOU WIN!!"},
-        {false, 600, 5, 0, false, true, false, "THE END..."},  // stage clear
-        {false, -7, 5, 0, true, false, false, "THE END..."},   // clamped only
-        {false, 0, 0, 0, false, false, true, "THE END..."},    // balls run out
-        {false, 700, 0, 0, false, true, true, "THE END..."},   // both, as written
+        {true, 399, 0, 399, true, false, false, "YOU WIN!!"},  // one short of full
+        {true, 1, 0, 1, true, false, false, "YOU WIN!!"},      // one short of empty
+        {false, 599, 5, 599, true, false, false, "THE END..."},
+        {false, 300, 1, 300, true, false, false, "THE END..."},  // the last ball
+        {false, 600, 5, 0, false, true, false, "THE END..."},    // stage clear
+        {false, -7, 5, 0, true, false, false, "THE END..."},     // clamped only
+        {false, 0, 0, 0, false, false, true, "THE END..."},      // balls run out
+        {false, 700, 0, 0, false, true, true, "THE END..."},     // both, as written
     };
     for (const Case& c : cases) {
         ArenaFixture f;
@@ -226,14 +229,15 @@ TEST(EndBanner, SlidesInRestsAHundredTicksThenRecordsAndReturnsToTheHub) {
     EXPECT_EQ(f.shared.HighScoreWhen[2], "");
 }
 
-TEST(EndBanner, TheColourComesFromThreeDrawsRoundedHalfToEven) {
+// Pinned for the fixture's seed: red, green and blue from the next three draws.
+TEST(EndBanner, TheColourComesFromThreeDraws) {
     ArenaFixture f;
     ArenaScreen& a = f.versus();
-    RandomSource copy = f.records.random;
+    RandomSource three_on = f.records.random;
+    for (int i = 0; i < 3; ++i) three_on.next();
     a.Timer4_Timer();
-    const double r = copy.next(), g = copy.next(), b = copy.next();
-    EXPECT_EQ(a.NANORI.ForeColor,
-              RGB(round_half_even(r * 255), round_half_even(g * 255), round_half_even(b * 255)));
+    EXPECT_EQ(a.NANORI.ForeColor, RGB(12, 233, 197));
+    EXPECT_EQ(f.records.random.state(), three_on.state());
 }
 
 TEST(EndBanner, AChainLabelInFlightFinishesBehindIt) {

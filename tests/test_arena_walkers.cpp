@@ -9,34 +9,40 @@ namespace {
 
 using testing::ArenaFixture;
 
-// The draws a load makes after seeding: 101 thrown away, then one direction per walker.
-RandomSource after_load(uint64_t seed, std::array<int32_t, 6>& dirs) {
+// The draws a load and a first tick make after seeding: 101 thrown away and one direction
+// per walker at the load, then a place and a direction per walker.
+RandomSource after_draws(uint64_t seed, int draws) {
     RandomSource r;
     r.seed(seed);
-    for (int i = 0; i < 101; ++i) r.next();
-    for (int32_t& d : dirs) d = static_cast<int32_t>(2 * Fix(2.0 * r.next()) - 1);
+    for (int i = 0; i < draws; ++i) r.next();
     return r;
 }
 
+// Pinned for the fixture's seed; the two screens differ in their width alone.
 TEST(Walkers, TheFirstTickRespawnsEveryParkedWalkerWithTwoDrawsEach) {
+    const std::array<int32_t, 6> at_load = {1, -1, -1, -1, 1, 1};
+    const std::array<int32_t, 6> after_tick = {1, -1, 1, -1, -1, -1};
+    const std::array<float, 6> versus_lefts = {345.794159f, 5625.19238f, 2458.10571f,
+                                               1606.78516f, 6379.5376f,  4833.54443f};
+    const std::array<float, 6> trial_lefts = {346.507141f, 5636.79053f, 2463.17407f,
+                                              1610.09814f, 6392.69092f, 4843.51074f};
     for (const bool versus : {true, false}) {
         ArenaFixture f;
         ArenaScreen& a = versus ? f.versus() : f.trial();
         ArenaState& s = a.state();
-        std::array<int32_t, 6> dirs{};
-        RandomSource r = after_load(f.seed, dirs);
-        EXPECT_EQ(s.walkerDir, dirs);
+        const std::array<int32_t, 6> dirs = at_load;
+        EXPECT_EQ(s.walkerDir, at_load);
+        EXPECT_EQ(f.records.random.state(), after_draws(f.seed, 101 + 6).state());
         for (int k = 0; k <= 5; ++k) EXPECT_EQ(a.hit[k].Left, -9990);
         a.Timer1_Timer();
         const float w = a.Width();
         EXPECT_EQ(w, versus ? 7275 : 7290);
         for (int k = 0; k <= 5; ++k) {
-            const float left = single(double{r.next()} * w);
-            const int32_t dir = static_cast<int32_t>(2 * Fix(2.0 * r.next()) - 1);
+            const float left = (versus ? versus_lefts : trial_lefts)[k];
             EXPECT_EQ(a.hit[k].Left, left) << k;
             EXPECT_GE(left, 0);
             EXPECT_LT(left, w);
-            EXPECT_EQ(s.walkerDir[k], dir) << k;
+            EXPECT_EQ(s.walkerDir[k], after_tick[k]) << k;
             EXPECT_EQ(s.walkerStep[k], 1);
             // Still the frame of the setup's direction for this one tick.
             EXPECT_EQ(a.hit[k].picture->name, dirs[k] < 0 ? "kao(1)" : "kao(5)") << k;
@@ -44,7 +50,8 @@ TEST(Walkers, TheFirstTickRespawnsEveryParkedWalkerWithTwoDrawsEach) {
             EXPECT_EQ(a.hit[k].Height, versus ? 795 : 855);
             EXPECT_EQ(a.hit[k].Top, 4200);
         }
-        EXPECT_EQ(r.state(), f.records.random.state());  // no other draw was made
+        // No other draw was made.
+        EXPECT_EQ(f.records.random.state(), after_draws(f.seed, 101 + 6 + 12).state());
     }
 }
 

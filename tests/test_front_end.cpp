@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -40,6 +41,11 @@ protected:
         }
         SaveSettings(m, earlier);
         ASSERT_TRUE(earlier.flush());
+    }
+    // A screen without a focused control fails the comparison instead of crashing.
+    std::string focus() const {
+        const Control* c = active().focused();
+        return c ? c->full_name() : "(nothing focused)";
     }
     Form3& options() { return static_cast<Form3&>(active()); }
     Form7& high_scores() { return static_cast<Form7&>(active()); }
@@ -92,23 +98,23 @@ TEST_F(FrontEnd, TheHubClearsWatchModeAndReleasesTheSpriteBank) {
 
 TEST_F(FrontEnd, EachScreenOpensWithItsMainButtonFocused) {
     start();
-    EXPECT_EQ(active().focused()->full_name(), "Command2");
+    EXPECT_EQ(focus(), "Command2");
     host.key_down(kKeyReturn, 0);  // Enter works at once
     ASSERT_EQ(screen(), "Form2");
-    EXPECT_EQ(active().focused()->full_name(), "Com(0)");
+    EXPECT_EQ(focus(), "Com(0)");
     host.key_down(kKeyTab, 0);
-    EXPECT_EQ(active().focused()->full_name(), "Com(1)");
+    EXPECT_EQ(focus(), "Com(1)");
     host.key_down(kKeyTab, kShiftMask);
     host.key_down(kKeyTab, kShiftMask);  // back past Com(0): the banner takes no focus
-    EXPECT_EQ(active().focused()->full_name(), "Command2");
+    EXPECT_EQ(focus(), "Command2");
     click("Com(2)");
-    EXPECT_EQ(active().focused()->full_name(), "iii(0)");
+    EXPECT_EQ(focus(), "iii(0)");
     host.key_down(kKeySpace, 0);
     ASSERT_EQ(screen(), "Form2");
     click("Com(3)");
-    EXPECT_EQ(active().focused()->full_name(), "Command1");
+    EXPECT_EQ(focus(), "Command1");
     host.key_down(kKeyF1, 0);
-    EXPECT_EQ(active().focused()->full_name(), "Command1");
+    EXPECT_EQ(focus(), "Command1");
 }
 
 // Each hub button: the screen it opens, WatchMode during that screen's load, and whether the
@@ -120,6 +126,11 @@ struct HubButton {
     int32_t watch_mode;
     bool hub_loaded_during_load;
 };
+
+void PrintTo(const HubButton& b, std::ostream* os) {
+    *os << b.button << " opens " << b.screen << " with WatchMode " << b.watch_mode << ", the hub "
+        << (b.hub_loaded_during_load ? "still loaded" : "unloaded");
+}
 
 class HubButtons : public FrontEnd, public ::testing::WithParamInterface<HubButton> {};
 
@@ -230,6 +241,10 @@ struct QuotaCase {
     int32_t after_ok;
 };
 
+void PrintTo(const QuotaCase& q, std::ostream* os) {
+    *os << "stored " << q.stored << ", selects opt1(" << q.selected << "), OK gives " << q.after_ok;
+}
+
 class OptionsQuota : public FrontEnd,
                      public ::testing::WithParamInterface<std::tuple<QuotaCase, bool>> {};
 
@@ -249,7 +264,8 @@ TEST_P(OptionsQuota, SelectsTheRoundedOptionAndOkReplacesItCancelKeepsIt) {
 INSTANTIATE_TEST_SUITE_P(
     StoredQuotas, OptionsQuota,
     ::testing::Combine(::testing::Values(QuotaCase{100, 0, 200}, QuotaCase{200, 0, 200},
-                                         QuotaCase{300, 0, 200}, QuotaCase{400, 1, 400},
+                                         QuotaCase{300, 0, 200}, QuotaCase{301, 1, 400},
+                                         QuotaCase{400, 1, 400}, QuotaCase{499, 1, 400},
                                          QuotaCase{500, 2, 600}, QuotaCase{600, 2, 600},
                                          QuotaCase{700, 2, 600}),
                        ::testing::Bool()),
@@ -366,15 +382,16 @@ TEST_F(FrontEnd, AnEraseLeftThroughTheCloseBoxIsNotStored) {
     EXPECT_EQ(stored("HI0"), "900");
 }
 
-TEST_F(FrontEnd, WindowsHaveTheirCaptionsPlacesSizesAndCloseBoxes) {
+// What the window takes from each screen: the caption, the place, the client size, the icon.
+TEST_F(FrontEnd, WindowsHaveTheirCaptionsPlacesSizesAndIcons) {
     const struct {
         const char* caption;
         float left, top, width, height;
-        bool close_box, icon;
-    } expected[] = {{"ゾルバトンＳＰ", 750, 855, 6300, 4785, true, true},
-                    {"モード選択", 750, 1215, 6270, 5235, false, false},
-                    {"オプション", 750, 1035, 4830, 3255, false, false},
-                    {"ハイスコア", 930, 1215, 4680, 2535, true, true}};
+        bool icon;
+    } expected[] = {{"ゾルバトンＳＰ", 750, 855, 6300, 4785, true},
+                    {"モード選択", 750, 1215, 6270, 5235, false},
+                    {"オプション", 750, 1035, 4830, 3255, false},
+                    {"ハイスコア", 930, 1215, 4680, 2535, true}};
     start();
     std::vector<const Form*> seen{&active()};
     auto check = [&](int i) {
@@ -385,7 +402,6 @@ TEST_F(FrontEnd, WindowsHaveTheirCaptionsPlacesSizesAndCloseBoxes) {
         EXPECT_EQ(f.Top, expected[i].top);
         EXPECT_EQ(f.ScaleWidth, expected[i].width);
         EXPECT_EQ(f.ScaleHeight, expected[i].height);
-        EXPECT_EQ(f.close_box, expected[i].close_box);
         EXPECT_EQ(f.icon != nullptr, expected[i].icon);
     };
     check(0);

@@ -102,12 +102,47 @@ TEST(HeadlessDriver, BadLinesEndTheRunWithTheirLineNumber) {
         {"key Hyper\n", "line 1: unknown key"},
         {"\n# note\nclick Nothing(3)\n", "line 3: no control Nothing(3)"},
         {"answer Maybe\n", "line 1: answer takes OK or Cancel"},
+        {"trace\n", "line 1: 'trace' takes one argument"},
+        {"trace 2 3\n", "line 1: 'trace' takes one argument"},
+        {"trace 1.5\n", "line 1: bad tick count"},
+        {"trace -1\n", "line 1: bad tick count"},
     };
     for (const auto& c : cases) {
         const Outcome o = drive(c.script);
         EXPECT_EQ(o.status, 2) << c.script;
         EXPECT_TRUE(has(o.err, c.message)) << o.err;
     }
+}
+
+// The sums of two runs part at the first tick whose state differs, and only there if the
+// difference was a cue, which the trace line takes as a dump would.
+TEST(HeadlessDriver, TraceSumsPartAtTheFirstTickThatDiffers) {
+    const Outcome plain = drive("trace 4\n");
+    const Outcome moved = drive("trace 2\nkey Right\ntrace 2\n");
+    const Outcome cued = drive("trace 2\nkey Down\ntrace 2\ndump\n");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(plain.lines.size(), 4u);
+    ASSERT_EQ(moved.lines.size(), 4u);
+    ASSERT_EQ(cued.lines.size(), 5u);
+    EXPECT_TRUE(has(plain.lines[0], R"j({"tick":1,"t":50,"sum":")j")) << plain.lines[0];
+    EXPECT_TRUE(has(plain.lines[3], R"j({"tick":4,"t":200,"sum":")j")) << plain.lines[3];
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(moved.lines[i], plain.lines[i]) << i;
+        EXPECT_EQ(cued.lines[i], plain.lines[i]) << i;
+    }
+    for (int i = 2; i < 4; ++i) EXPECT_NE(moved.lines[i], plain.lines[i]) << i;
+    EXPECT_NE(cued.lines[2], plain.lines[2]);
+    EXPECT_EQ(cued.lines[3], plain.lines[3]);
+    EXPECT_TRUE(has(cued.lines[4], R"j("cues":[])j")) << cued.lines[4];
+    // Each line is as short as a diff wants it.
+    for (const std::string& line : plain.lines) EXPECT_LT(line.size(), 60u) << line;
+}
+
+TEST(HeadlessDriver, TraceStopsWhenTheProgramEnds) {
+    const Outcome o = drive("trace 0\ntrace 2\nkey E\ntrace 5\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(o.lines.size(), 3u);
+    EXPECT_EQ(o.lines[2], R"j({"ended":true,"t":100})j");
 }
 
 TEST(HeadlessDriver, AMessageBoxWithoutAnAnswerEndsWithStatus3) {

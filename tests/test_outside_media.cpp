@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/clock.h"
-#include "platform/headless/headless_media.h"
 #include "platform/formats/media_length.h"
+#include "platform/headless/headless_media.h"
+#include "platform/os/clock.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {

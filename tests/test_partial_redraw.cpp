@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "platform/sdl/offscreen_canvas.h"
 #include "platform/forms/twips.h"
+#include "platform/sdl/offscreen_canvas.h"
 #include "tests/support/arena_fixture.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_form.h"

@@ -1,7 +1,9 @@
 // The store's procedures on a real settings file, and the high-score table's insertion rule.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,31 @@ struct ReadCase {
     int32_t expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.key << " = " << (c.stored ? "\"" + std::string(c.stored) + "\"" : "(missing)")
+        << " reads as " << c.expected;
+}
+
+// opti2_700, HI1_minus2147483648, opti2_missing, opti2_empty: letters and digits only.
+std::string read_case_name(const ::testing::TestParamInfo<ReadCase>& info) {
+    std::string name = std::string(info.param.key) + "_";
+    if (!info.param.stored) return name + "missing";
+    if (!*info.param.stored) return name + "empty";
+    for (const char* c = info.param.stored; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+        else if (*c == '-')
+            name += "minus";
+        else if (*c == '.')
+            name += "dot";
+        else if (*c == ' ')
+            name += "blank";
+        else
+            name += "x";
+    }
+    return name;
+}
+
 class LoadSettingsReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(LoadSettingsReads, OneStoredValue) {
@@ -98,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"HI2", "2147483648", 0}, ReadCase{"HI3", "99999999999999999999", 0},
         ReadCase{"HI0", "12x", 0}, ReadCase{"HI0", " 350 ", 350}, ReadCase{"HI4", "-", 0},
         ReadCase{"opti3", "-7", -7}, ReadCase{"opti4", "123456", 123456},
-        ReadCase{"opti3", "0x10", 0}));
+        ReadCase{"opti3", "0x10", 0}),
+    read_case_name);
 
 TEST(LoadSettings, DateTextsComeBackExactly) {
     const std::array<std::string, 5> texts = {"", " padded ", "a=b;c#d [x]", "改行\r\nあり",
@@ -179,6 +207,17 @@ struct InsertCase {
     std::array<int32_t, 6> after;
     std::array<const char*, 6> when_after;
 };
+
+void PrintTo(const InsertCase& c, std::ostream* os) {
+    auto row = [os](const std::array<int32_t, 6>& t) {
+        for (size_t i = 0; i < t.size(); ++i) *os << (i ? " " : "{") << t[i];
+        *os << "}";
+    };
+    *os << c.score << " into ";
+    row(c.before);
+    *os << " gives ";
+    row(c.after);
+}
 
 class RecordHighScoreInserts : public ::testing::TestWithParam<InsertCase> {};
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fixtures.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_form.h"
 

@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/forms/media_device.h"
 #include "platform/formats/media_length.h"
+#include "platform/forms/media_device.h"
 #include "platform/sdl/sdl_audio.h"
 #include "tools/pcm_levels.h"
 
@@ -371,7 +371,7 @@ TEST_F(SdlAudio, MusicGoesToTheDeviceThatStartedItLast) {
 
 TEST_F(SdlAudio, GameEffectIsAudible) {
     const fs::path wav = fs::path(ZOR_MEDIA_DIR) / "snd.wav";
-    if (!fs::exists(wav)) GTEST_SKIP() << wav << " not generated";
+    ASSERT_TRUE(fs::exists(wav)) << wav << ": the build makes it";
     use_disk();
     auto channel = engine().open_channel("MMControl2");
     cue(*channel, wav.string());
@@ -384,7 +384,7 @@ TEST_F(SdlAudio, GameEffectIsAudible) {
 
 TEST_F(SdlAudio, GameTuneIsAudible) {
     const fs::path mid = fs::path(ZOR_MEDIA_DIR) / "music1.mid";
-    if (!fs::exists(mid)) GTEST_SKIP() << mid << " not generated";
+    ASSERT_TRUE(fs::exists(mid)) << mid << ": the build makes it";
     use_disk();
     auto channel = engine().open_channel("MMControl1");
     cue(*channel, mid.string());
@@ -615,7 +615,7 @@ TEST_F(SdlAudio, PausedTimeDoesNotCountTowardsTheTune) {
 // driver waits 2 ms for each 23 ms buffer, and the tick runs ten times as often to match.
 TEST_F(SdlAudio, GameTuneLoopsWithoutAGap) {
     const fs::path mid = fs::path(ZOR_MEDIA_DIR) / "music1.mid";
-    if (!fs::exists(mid)) GTEST_SKIP() << mid << " not generated";
+    ASSERT_TRUE(fs::exists(mid)) << mid << ": the build makes it";
     use_disk();
     setenv("SDL_DISKAUDIODELAY", "2", 1);
     auto tune = engine().open_channel("MMControl1");

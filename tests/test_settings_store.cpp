@@ -307,8 +307,7 @@ TEST_F(StoreTest, NastyTextRoundTripsAsValueKeyAndSection) {
         std::string(1, '\0'),
         "ゾルバトン",
         "ハイスコア = 9 ; 最高",
-        "\xEF\xBB\xBF"
-        "bom",
+        std::string("\xEF\xBB\xBF") + "bom",
         "\xff\xfe",
         "\xe3\x82",
         "\xed\xa0\x80",

@@ -88,7 +88,7 @@ double energy_share(const Samples& s, double low, double high) {
 // Laptop speakers give little below 200 Hz: the stage-clear "boo" must be heard on them.
 TEST(SoundFiles, StageClearBooLiesWhereSmallSpeakersPlay) {
     const auto path = std::filesystem::path(ZOR_MEDIA_DIR) / "boo.wav";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " not generated";
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << ": the build makes it";
     const Samples boo = read_wave(path);
     ASSERT_GT(boo.rate, 0);
     const double seconds = static_cast<double>(boo.values.size()) / boo.rate;

@@ -129,6 +129,38 @@ TEST_F(TimerTest, AStallResynchronisesInsteadOfBursting) {
     EXPECT_EQ(*host.next_due_us(), 1'000'000 + 15'625);
 }
 
+// A host that wakes 3 ms after each due time, as a busy desktop does: the runs stay on whole
+// periods of the start, late by the same 3 ms each, and none is lost over a second.
+TEST_F(TimerTest, ALateClockKeepsTheRunsOnWholePeriods) {
+    form->Slow.set_Enabled(false);
+    while (*host.next_due_us() <= 1'000'000) {
+        clock.set_us(*host.next_due_us() + 3'000);
+        step.run_timers_up_to(clock.now_us());
+    }
+    ASSERT_EQ(count("Fast"), 64);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_DOUBLE_EQ(log.runs[i].first, 15.625 * (i + 1) + 3) << "run " << i + 1;
+}
+
+// A clock that moves in uneven jumps: a timer less than a period late keeps its place on the
+// grid, one more than a period late runs once and starts again a period after now.
+TEST_F(TimerTest, AJumpingClockRunsEachTimerOnceAndResynchronisesOnlyPastAPeriod) {
+    for (const double t : {20.0, 30.0, 80.0, 100.0, 111.25}) {
+        clock.set_us(static_cast<int64_t>(t * 1000));
+        step.run_timers_up_to(clock.now_us());
+    }
+    const std::vector<std::pair<double, std::string>> expected = {
+        {20, "Fast"},   // 4.375 late: next at 31.25
+        {80, "Fast"},   // 48.75 late: next at 95.625, not 46.875
+        {80, "Slow"},   // 30 late: next at 100
+        {100, "Fast"},  // due at 95.625
+        {100, "Slow"},  // due at 100
+        {111.25, "Fast"}};
+    EXPECT_EQ(log.runs, expected);
+    EXPECT_EQ(form->Fast.due_us(), 126'875);
+    EXPECT_EQ(form->Slow.due_us(), 150'000);
+}
+
 TEST_F(TimerTest, ZeroIntervalNeverRuns) {
     form->Slow.set_Interval(0);
     advance_ms(500);

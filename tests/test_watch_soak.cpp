@@ -5,10 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,7 +54,9 @@ TEST(WatchSoak, TwoHundredMatchesEachOfferedToTheTableAndSaved) {
 
     std::ifstream out(dir / "out.txt");
     std::string line;
-    std::array<long, 6> table{};  // kept here by the rule the game must follow
+    // What the table must hold: the five best of every score so far and the five zero rows
+    // it started with, best first.
+    std::vector<long> scores(5, 0);
     int matches = 0, won = 0, lost = 0, run_out = 0;
     while (std::getline(out, line)) {
         ++matches;
@@ -70,15 +73,10 @@ TEST(WatchSoak, TwoHundredMatchesEachOfferedToTheTableAndSaved) {
         }
         ASSERT_NE(line.find("\"screen\":\"Form2\""), std::string::npos) << "match " << matches;
         ASSERT_NE(line.find("\"WatchMode\":0"), std::string::npos) << "match " << matches;
-        const long score = numbers_after(line, "Score").at(0);
-        for (int i = 0; i <= 4; ++i) {
-            if (table[i] > score) continue;
-            for (int j = 4; j >= i; --j) table[j + 1] = table[j];
-            table[i] = score;
-            break;
-        }
+        scores.push_back(numbers_after(line, "Score").at(0));
+        std::sort(scores.begin(), scores.end(), std::greater<>());
         const std::vector<long> shown = numbers_after(line, "HighScore");
-        ASSERT_EQ(std::vector<long>(table.begin(), table.begin() + 5),
+        ASSERT_EQ(std::vector<long>(scores.begin(), scores.begin() + 5),
                   std::vector<long>(shown.begin(), shown.begin() + 5))
             << "match " << matches;
     }
@@ -90,8 +88,8 @@ TEST(WatchSoak, TwoHundredMatchesEachOfferedToTheTableAndSaved) {
     SettingsStore saved((dir / "store").string());
     for (int i = 0; i <= 4; ++i)
         EXPECT_EQ(saved.get("ZOR", "1", "HI" + std::to_string(i), "missing"),
-                  std::to_string(table[i]));
-    EXPECT_GT(table[4], 0);
+                  std::to_string(scores[i]));
+    EXPECT_GT(scores[4], 0);
     fs::remove_all(dir);
 }
 
@@ -118,10 +116,12 @@ TEST(WholeGames, AnIdlePlayerLosesTheVersusAndRunsOutOfBalls) {
     fs::remove_all(dir);
 }
 
-TEST(WholeGames, TicksOnAScreenWithoutAFrameTimerIsABadLine) {
-    const std::string cmd =
-        std::string(ZOR_GAME_EXE) + " --headless > /dev/null 2>&1 <<'EOF'\nticks 1\nEOF";
-    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+TEST(WholeGames, TicksOrTraceOnAScreenWithoutAFrameTimerIsABadLine) {
+    for (const char* line : {"ticks 1", "trace 1"}) {
+        const std::string cmd =
+            std::string(ZOR_GAME_EXE) + " --headless > /dev/null 2>&1 <<'EOF'\n" + line + "\nEOF";
+        EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2) << line;
+    }
 }
 
 }  // namespace

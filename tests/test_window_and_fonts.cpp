@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/sdl/font_files.h"
 #include "platform/forms/window_layout.h"
+#include "platform/sdl/font_files.h"
 
 namespace zor {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "media/art.h"
-#include "platform/os/clock.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
-#include "platform/headless/headless_media.h"
 #include "platform/forms/host.h"
+#include "platform/headless/headless_media.h"
+#include "platform/os/clock.h"
 #include "platform/sdl/sdl_screenshot.h"
 
 namespace zor {
@@ -54,7 +54,8 @@ public:
             title.ForeColor = p.text;
             title.font = {"ＭＳ ゴシック", 12, true, false, false};
             for (size_t i = 0; i < entries.size(); ++i) {
-                const float x = (i % kColumns) * kCell, y = kPanelTitle + (i / kColumns) * kCell;
+                const size_t row = i / kColumns;
+                const float x = (i % kColumns) * kCell, y = kPanelTitle + row * kCell;
                 const Picture& pic = *entries[i].picture;
                 Control& image = make(ControlKind::Picture, "image", &box);
                 image.Left = x + 11 * kPx, image.Top = y;

@@ -16,7 +16,9 @@ for option in "$@"; do
     --with-package-tools) packages+=(dpkg-dev file lintian man-db xvfb xauth x11-utils imagemagick xdotool) ;;
     # libFuzzer and its sanitizers: only for the `fuzz` preset (fuzz/run.sh), never for CI.
     --with-fuzz-tools) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "usage: tools/install-deps.sh [--with-window-tools] [--with-package-tools] [--with-fuzz-tools]" >&2; exit 2 ;;
+    # The format and lint checks of .ci/run.
+    --with-check-tools) packages+=(clang-format clang-tidy) ;;
+    *) echo "usage: tools/install-deps.sh [--with-window-tools] [--with-package-tools] [--with-fuzz-tools] [--with-check-tools]" >&2; exit 2 ;;
   esac
 done
 

@@ -43,11 +43,9 @@ std::string escape(const std::string& s, Part part) {
             out += "\\t";
         } else if (c < 0x20 || c == 0x7F || (c == ' ' && edge)) {
             append_hex(out, c);  // edge blanks would be trimmed away on reading
-        } else if (part == Part::section && (c == '[' || c == ']')) {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (part == Part::key &&
-                   (c == '=' || (i == 0 && (c == '[' || c == ';' || c == '#')))) {
+        } else if ((part == Part::section && (c == '[' || c == ']')) ||
+                   (part == Part::key &&
+                    (c == '=' || (i == 0 && (c == '[' || c == ';' || c == '#'))))) {
             out += '\\';
             out += static_cast<char>(c);
         } else {

@@ -19,6 +19,7 @@
 #include "platform/headless/key_names.h"
 #include "platform/headless/script_reader.h"
 #include "platform/headless/store_folder.h"
+#include "platform/headless/trace_command.h"
 #include "platform/os/date_time.h"
 #include "platform/os/settings_store.h"
 
@@ -175,6 +176,15 @@ private:
             if (!parse_number(arg, kMaxTicks, n) || n != static_cast<long long>(n))
                 throw ScriptError{"bad tick count: " + arg};
             ticks(static_cast<long long>(n));
+        } else if (verb == "trace") {
+            need_one_argument();
+            errno = 0;
+            const TraceSteps steps{[&] { ticks(1); },
+                                   [&] { return dump(host_, app_, media_, now_ms()); },
+                                   [&] { return now_ms(); }};
+            const std::string bad = run_trace(host_, arg, steps, out);
+            if (!bad.empty()) throw ScriptError{bad};
+            if (!out) throw OutputLost{};
         } else if (verb == "key") {
             need_one_argument();
             int code, shift;

@@ -33,7 +33,7 @@ bool parse_key(std::string name, int& code, int& shift) {
         return true;
     }
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
-        code = name[0];
+        code = static_cast<unsigned char>(name[0]);
         return true;
     }
     if (!name.empty() && name.size() <= 5 &&

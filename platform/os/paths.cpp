@@ -47,7 +47,7 @@ bool file_exists(const std::string& path) {
 }
 
 std::string data_folder(const std::string& probe_file) {
-    const std::string exe = executable_folder();
+    std::string exe = executable_folder();
     if (file_exists(join_path(exe, probe_file))) return exe;
     const std::string installed =
         std::filesystem::path(join_path(exe, ZOR_DATADIR_FROM_BINDIR)).lexically_normal().string();

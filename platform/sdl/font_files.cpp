@@ -94,7 +94,7 @@ std::string any_japanese_font() {
     if (!pattern) return "";
     FcPattern* match = best_match(pattern);
     if (!match) return "";
-    const std::string file = covers_japanese(match) ? file_of(match) : "";
+    std::string file = covers_japanese(match) ? file_of(match) : "";
     FcPatternDestroy(match);
     return file;
 }
@@ -141,7 +141,7 @@ std::string font_file_for(const std::string& layout_name, bool bold) {
     // A fontconfig set up by hand is the user's word on which fonts exist.
     const bool configured = std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH");
     if (s && !configured) {
-        const std::string usual = usual_font_file(s->family);
+        std::string usual = usual_font_file(s->family);
         if (!usual.empty()) return usual;
     }
     FcInit();

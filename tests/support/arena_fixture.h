@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "module1/module1.h"
 #include "arena/arena_screen.h"
 #include "arena/arena_state.h"
 #include "arena/register_arenas.h"
 #include "media/sprite_bank.h"
+#include "module1/module1.h"
 #include "platform/forms/form.h"
 #include "tests/support/fixtures.h"
 

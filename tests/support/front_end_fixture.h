@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "module1/module1.h"
 #include "media/sprite_bank.h"
+#include "module1/module1.h"
 #include "platform/forms/core_step.h"
-#include "platform/os/clock.h"
-#include "platform/headless/headless_media.h"
 #include "platform/forms/host.h"
-#include "platform/os/settings_store.h"
 #include "platform/forms/timer.h"
+#include "platform/headless/headless_media.h"
+#include "platform/os/clock.h"
+#include "platform/os/settings_store.h"
 #include "screens/register_screens.h"
 #include "tests/support/scratch_folder.h"
 

@@ -1,8 +1,8 @@
 #include "tests/support/test_form.h"
 
 #include "media/sound_player.h"
-#include "platform/forms/host.h"
 #include "platform/formats/json_writer.h"
+#include "platform/forms/host.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/message_box.h"
 
