@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,9 @@ constexpr int64_t kBusyWindowUs = 100'000;
 constexpr size_t kMaxBusyEvents = 1024;
 // A tune the synth gives up on at once (a file it cannot parse) ends within a buffer or two.
 constexpr int64_t kEndsAtOnceUs = 100'000;
+// Loading ahead begins this long after it is asked for: the window's first frame comes first,
+// without the synth's memory and CPU, and a run that ends at once never loads at all.
+constexpr auto kLoadAheadDelay = std::chrono::milliseconds(400);
 // A decoded effect lives in memory at the device's rate: past this it is no effect.
 constexpr uint64_t kMaxDecodedBytes = uint64_t{64} << 20;
 
@@ -160,7 +164,9 @@ public:
         {
             std::lock_guard lock(cache_mutex_);
             queue_.clear();
+            closing_ = true;
         }
+        loaded_.notify_all();
         if (loader_.joinable()) loader_.join();
         if (!audio_) return;
         Mix_HaltChannel(-1);
@@ -333,6 +339,10 @@ private:
     void run_loader() {
         limit_synth_threads();
         std::unique_lock lock(cache_mutex_);
+        if (first_load_ahead_) {
+            first_load_ahead_ = false;
+            loaded_.wait_for(lock, kLoadAheadDelay, [this] { return closing_; });
+        }
         while (!queue_.empty()) {
             const std::string path = std::move(queue_.front());
             queue_.pop_front();
@@ -527,6 +537,8 @@ private:
     std::deque<std::string> queue_;
     std::thread loader_;
     bool loader_running_ = false;
+    bool first_load_ahead_ = true;
+    bool closing_ = false;
 
     std::mutex report_mutex_;
     std::vector<std::string> reports_;
