@@ -2,8 +2,10 @@
 
 #include "arena/arena_screen.h"
 #include "arena/arena_state.h"
-#include "platform/forms/host.h"
 #include "platform/formats/json_writer.h"
+#include "platform/forms/host.h"
+#include "platform/forms/media_device.h"
+#include "platform/os/paths.h"
 
 namespace zor {
 namespace {
@@ -34,6 +36,10 @@ void write_record(JsonWriter& json, const char* screen, const ArenaState& s) {
 }  // namespace
 
 void register_arenas(Host& host, Module1& shared, SpriteBank& bank, ArenaRecords& records) {
+    // Loaded while the title and the hub wait, so that the first match opens without a wait.
+    if (MediaEngine* media = host.services().media)
+        for (const char* file : {"music1.mid", "snd.wav", "boo.wav"})
+            media->load_ahead(join_path(host.services().program_folder, file));
     host.register_form("Form4", [&](Host& h) {
         return std::make_unique<ArenaScreen>(h, versus_traits(), shared, bank, records.Form4,
                                              records.random);

@@ -1,4 +1,5 @@
-// The WAVE and MIDI length readers: any bytes give a length within bounds or a reason.
+// The WAVE and MIDI length readers: any bytes give a length within bounds or a reason; the
+// MIDI shape reader counts no further than one past its cap.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,5 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (l.us && (*l.us < 0 || *l.us > zor::kMaxMediaLengthUs)) std::abort();
         if (!l.us && l.why.empty()) std::abort();
     }
+    const zor::MidiShape shape = zor::midi_shape(bytes, 100'000, 64);
+    if (shape.busiest > 65 || (!shape.defect.empty() && shape.busiest != 0)) std::abort();
     return 0;
 }

@@ -96,7 +96,7 @@ TEST(Layers, OnlyTheDesktopBackendSeesSdl) {
     for (const auto& inc : all) {
         if (inc.file.rfind("platform/sdl/", 0) == 0) continue;
         // The benchmarks' reference is the least SDL program that shows a frame: SDL is its point.
-        if (inc.file == "bench/reference.cpp") continue;
+        if (inc.file == "bench/reference.cpp" || inc.file == "bench/floor.cpp") continue;
         EXPECT_FALSE(std::regex_match(inc.target, sdl_header))
             << inc.file << ":" << inc.line << " includes " << inc.target;
     }

@@ -1,7 +1,11 @@
 #include "platform/formats/media_length.h"
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <map>
+#include <queue>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -55,79 +59,224 @@ MediaLength wave_length(std::string_view b) {
     return refused("no sound data (a chunk runs past the end of the file)");
 }
 
-MediaLength midi_length(std::string_view b) {
-    if (!is_midi(b) || b.size() < 14) return refused("not a Standard MIDI File");
-    const uint16_t division = be16(b, 12);
-    if (division == 0 || (division & 0x8000))
-        return refused("MIDI time in SMPTE frames or zero ticks per beat");
-    std::map<uint64_t, uint32_t> tempo;  // tick -> microseconds per quarter note
-    uint64_t end_tick = 0;
+namespace {
+
+// One track's events in order; stops at the track's end or at the first broken event.
+class TrackReader {
+public:
+    TrackReader(std::string_view b, size_t begin, size_t stop) : b_(b), p_(begin), stop_(stop) {}
+
+    // The next event's tick, or false at the end; `broken()` tells the two ends apart.
+    bool next(uint64_t& tick) {
+        if (p_ >= stop_) return false;
+        uint64_t delta;
+        if (!varlen(delta) || p_ >= stop_) return fail();
+        tick_ += delta;
+        uint8_t s = at(b_, p_);
+        if (s & 0x80) {
+            ++p_;
+            if (s < 0xF0) status_ = s;
+        } else {
+            s = status_;  // running status
+        }
+        struck_ = false;
+        if (s == 0xFF) {
+            if (p_ >= stop_) return fail();
+            const uint8_t type = at(b_, p_++);
+            uint64_t n;
+            if (!varlen(n) || n > stop_ - p_) return fail();
+            if (type == 0x51 && n == 3)
+                tempo_ = (uint32_t{at(b_, p_)} << 16) | (at(b_, p_ + 1) << 8) | at(b_, p_ + 2);
+            else
+                tempo_ = 0;
+            if (type == 0x2F) ended_ = true;
+            p_ += n;
+        } else if (s == 0xF0 || s == 0xF7) {
+            tempo_ = 0;
+            uint64_t n;
+            if (!varlen(n) || n > stop_ - p_) return fail();
+            p_ += n;
+        } else if (s >= 0x80) {
+            tempo_ = 0;
+            const uint8_t kind = s & 0xF0;
+            p_ += (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+            if (p_ > stop_) return fail();
+            struck_ = kind == 0x90 && at(b_, p_ - 1) != 0;
+        } else {
+            return fail();  // data byte with no status: a broken track
+        }
+        tick = tick_;
+        if (ended_) p_ = stop_;  // nothing after the end of the track is played
+        return true;
+    }
+    // The last event struck a note (a note-on of some loudness).
+    bool struck() const { return struck_; }
+    // The tempo the last event set, 0 when it set none.
+    uint32_t tempo() const { return tempo_; }
+    bool broken() const { return broken_; }
+    bool ended() const { return ended_; }
+
+private:
+    bool varlen(uint64_t& v) {
+        v = 0;
+        for (int i = 0; i < 4 && p_ < stop_; ++i) {
+            const uint8_t c = at(b_, p_++);
+            v = (v << 7) | (c & 0x7F);
+            if (!(c & 0x80)) return true;
+        }
+        return false;
+    }
+    bool fail() {
+        broken_ = true;
+        p_ = stop_;
+        return false;
+    }
+
+    std::string_view b_;
+    size_t p_, stop_;
+    uint64_t tick_ = 0;
+    uint8_t status_ = 0;
+    uint32_t tempo_ = 0;
+    bool broken_ = false, ended_ = false, struck_ = false;
+};
+
+struct TrackSpan {
+    size_t begin, stop;
+    bool cut;  // the chunk claims more bytes than the file holds
+};
+
+std::vector<TrackSpan> track_spans(std::string_view b) {
+    std::vector<TrackSpan> spans;
     uint64_t pos = 8 + uint64_t{be32(b, 4)};
     while (pos + 8 <= b.size()) {
         const bool track = b.substr(pos, 4) == "MTrk";
         const uint64_t len = be32(b, pos + 4);
-        size_t p = pos + 8;
-        const size_t stop = static_cast<size_t>(std::min<uint64_t>(b.size(), p + len));
-        pos = p + len;
+        const uint64_t begin = pos + 8;
+        pos = begin + len;
         if (!track) continue;
-        uint64_t tick = 0;
-        uint8_t status = 0;
-        auto varlen = [&](uint64_t& v) {
-            v = 0;
-            for (int i = 0; i < 4 && p < stop; ++i) {
-                const uint8_t c = at(b, p++);
-                v = (v << 7) | (c & 0x7F);
-                if (!(c & 0x80)) return true;
-            }
-            return false;
-        };
-        while (p < stop) {
-            uint64_t delta;
-            if (!varlen(delta)) break;
-            tick += delta;
-            if (p >= stop) break;
-            uint8_t s = at(b, p);
-            if (s & 0x80) {
-                ++p;
-                if (s < 0xF0) status = s;
-            } else {
-                s = status;  // running status
-            }
-            if (s == 0xFF) {
-                if (p >= stop) break;
-                const uint8_t type = at(b, p++);
-                uint64_t n;
-                if (!varlen(n) || n > stop - p) break;
-                if (type == 0x51 && n == 3)
-                    tempo[tick] = (uint32_t{at(b, p)} << 16) | (at(b, p + 1) << 8) | at(b, p + 2);
-                p += n;
-            } else if (s == 0xF0 || s == 0xF7) {
-                uint64_t n;
-                if (!varlen(n) || n > stop - p) break;
-                p += n;
-            } else if (s >= 0x80) {
-                const uint8_t kind = s & 0xF0;
-                p += (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-            } else {
-                break;  // data byte with no status: a broken track
-            }
-            end_tick = std::max(end_tick, tick);
+        spans.push_back({static_cast<size_t>(begin),
+                         static_cast<size_t>(std::min<uint64_t>(b.size(), begin + len)),
+                         begin + len > b.size()});
+    }
+    return spans;
+}
+
+std::optional<std::string> midi_header_fault(std::string_view b) {
+    if (!is_midi(b) || b.size() < 14) return "not a Standard MIDI File";
+    const uint16_t division = be16(b, 12);
+    if (division == 0 || (division & 0x8000))
+        return "MIDI time in SMPTE frames or zero ticks per beat";
+    return std::nullopt;
+}
+
+// Tick to microseconds under the tune's tempo changes, in double: a crafted file can ask for
+// more microseconds than an integer holds.
+class TempoMap {
+public:
+    TempoMap(std::map<uint64_t, uint32_t> changes, uint16_t division) : division_(division) {
+        double us = 0;
+        uint64_t last_tick = 0;
+        uint32_t current = 500000;
+        for (const auto& [tick, value] : changes) {
+            us += static_cast<double>(tick - last_tick) * current / division_;
+            steps_.push_back({tick, us, value});
+            last_tick = tick;
+            current = value;
         }
     }
-    // In double: a crafted file can ask for more microseconds than an integer holds.
-    double us = 0;
-    uint64_t last_tick = 0;
-    uint32_t current = 500000;
-    for (const auto& [tick, value] : tempo) {
-        if (tick >= end_tick) break;
-        us += static_cast<double>(tick - last_tick) * current / division;
-        last_tick = tick;
-        current = value;
+    double us(uint64_t tick) const {
+        auto after = std::upper_bound(steps_.begin(), steps_.end(), tick,
+                                      [](uint64_t t, const Step& s) { return t < s.tick; });
+        if (after == steps_.begin()) return static_cast<double>(tick) * 500000 / division_;
+        const Step& s = *(after - 1);
+        return s.us + static_cast<double>(tick - s.tick) * s.tempo / division_;
     }
-    us += static_cast<double>(end_tick - last_tick) * current / division;
+
+private:
+    struct Step {
+        uint64_t tick;
+        double us;
+        uint32_t tempo;
+    };
+    std::vector<Step> steps_;
+    uint16_t division_;
+};
+
+std::map<uint64_t, uint32_t> tempo_changes(std::string_view b,
+                                           const std::vector<TrackSpan>& spans) {
+    std::map<uint64_t, uint32_t> tempo;  // tick -> microseconds per quarter note
+    for (const TrackSpan& span : spans) {
+        TrackReader track(b, span.begin, span.stop);
+        uint64_t tick;
+        while (track.next(tick))
+            if (track.tempo()) tempo[tick] = track.tempo();
+    }
+    return tempo;
+}
+
+}  // namespace
+
+MediaLength midi_length(std::string_view b) {
+    if (auto fault = midi_header_fault(b)) return refused(*fault);
+    const std::vector<TrackSpan> spans = track_spans(b);
+    uint64_t end_tick = 0;
+    for (const TrackSpan& span : spans) {
+        TrackReader track(b, span.begin, span.stop);
+        uint64_t tick;
+        while (track.next(tick)) end_tick = std::max(end_tick, tick);
+    }
+    const double us = TempoMap(tempo_changes(b, spans), be16(b, 12)).us(end_tick);
     if (!(us <= static_cast<double>(kMaxMediaLengthUs)))
         return refused("the tune would play longer than a day");
     return {static_cast<int64_t>(us), ""};
+}
+
+MidiShape midi_shape(std::string_view b, int64_t window_us, size_t cap) {
+    MidiShape shape;
+    if (auto fault = midi_header_fault(b)) {
+        shape.defect = *fault;
+        return shape;
+    }
+    const std::vector<TrackSpan> spans = track_spans(b);
+    for (size_t i = 0; i < spans.size(); ++i) {
+        TrackReader track(b, spans[i].begin, spans[i].stop);
+        uint64_t tick;
+        while (track.next(tick))
+            if (track.struck()) ++shape.notes;
+        const std::string which = "track " + std::to_string(i + 1);
+        if (spans[i].cut && !track.ended())
+            shape.defect = which + " runs past the end of the file (cut short?)";
+        else if (track.broken())
+            shape.defect = which + " holds a broken event";
+        if (!shape.defect.empty()) return shape;
+    }
+    const size_t declared = be16(b, 10);
+    if (spans.size() < declared) {
+        shape.defect = "the header names " + std::to_string(declared) + " tracks, the file holds " +
+                       std::to_string(spans.size()) + " (cut short?)";
+        return shape;
+    }
+    // The busiest moment: every track's events merged in time, a window sliding over them.
+    const TempoMap tempo(tempo_changes(b, spans), be16(b, 12));
+    std::vector<TrackReader> tracks;
+    using Next = std::pair<double, size_t>;  // time, track
+    std::priority_queue<Next, std::vector<Next>, std::greater<>> queue;
+    for (const TrackSpan& span : spans) {
+        tracks.emplace_back(b, span.begin, span.stop);
+        uint64_t tick;
+        if (tracks.back().next(tick)) queue.push({tempo.us(tick), tracks.size() - 1});
+    }
+    std::deque<double> window;
+    while (!queue.empty() && shape.busiest <= cap) {
+        const auto [us, i] = queue.top();
+        queue.pop();
+        window.push_back(us);
+        while (window.front() <= us - static_cast<double>(window_us)) window.pop_front();
+        shape.busiest = std::max(shape.busiest, window.size());
+        uint64_t tick;
+        if (tracks[i].next(tick)) queue.push({tempo.us(tick), i});
+    }
+    return shape;
 }
 
 MediaLength media_length(std::string_view bytes) {

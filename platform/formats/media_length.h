@@ -22,6 +22,17 @@ struct MediaLength {
 
 MediaLength wave_length(std::string_view bytes);
 MediaLength midi_length(std::string_view bytes);
+// What a synth would face in a Standard MIDI File: `defect` says what is cut short or broken
+// (empty when every declared track is there and reads to its end), `notes` counts the notes
+// struck, and `busiest` the events within the busiest `window_us` of the tune, counting stops
+// past `cap`.
+struct MidiShape {
+    std::string defect;
+    size_t notes = 0;
+    size_t busiest = 0;
+};
+MidiShape midi_shape(std::string_view bytes, int64_t window_us, size_t cap);
+
 // By content: a WAVE or a Standard MIDI File, anything else is refused.
 MediaLength media_length(std::string_view bytes);
 

@@ -30,6 +30,10 @@ public:
     // Loads a file ahead of its first "Open" (a screen's load does it), so that the first
     // cue in a frame does not wait for the file.
     virtual void preload(const std::string& path) { (void)path; }
+    // Says that a file will be cued later: a backend may load it now, while nothing waits for
+    // it (the desktop does, on a thread of its own), so that the screen that needs it opens
+    // without a wait.
+    virtual void load_ahead(const std::string& path) { (void)path; }
 };
 
 class MediaDevice {

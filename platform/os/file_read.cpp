@@ -1,21 +1,18 @@
 #include "platform/os/file_read.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
-
-#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <filesystem>
-#endif
+
+#include <cerrno>
+#include <system_error>
 
 namespace zor {
 namespace {
 
 constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+// Reads go through a small block on the stack, so the kept buffer is never filled twice.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 std::string error_text(int error) {
     return std::generic_category().message(error);
@@ -27,7 +24,24 @@ FileRead failed_open(int error, std::string& why) {
     return error == EACCES || error == EPERM ? FileRead::denied : FileRead::unusable;
 }
 
-#if !defined(_WIN32)
+// Appends at most `want` bytes; false on a read error, with `why` set.
+bool append_from(int fd, std::size_t want, std::string& bytes, FileRead& outcome,
+                 std::string& why) {
+    char block[kBlockBytes];
+    while (want > 0) {
+        const ssize_t n = read(fd, block, want < sizeof block ? want : sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = "cannot be read: " + error_text(errno);
+            outcome = errno == EACCES ? FileRead::denied : FileRead::unusable;
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(block, static_cast<std::size_t>(n));
+        want -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 // Reads at most `count` bytes; with a `max_bytes` bound, a file larger than it is refused.
 FileRead read_from(const std::string& path, std::size_t count, std::size_t max_bytes,
@@ -48,65 +62,22 @@ FileRead read_from(const std::string& path, std::size_t count, std::size_t max_b
         why = "is larger than " + size_text(max_bytes);
         outcome = FileRead::unusable;
     } else {
-        // One byte past the bound, in case the file grows while it is read.
-        const std::size_t want = max_bytes == kNoLimit ? count : max_bytes + 1;
-        bytes.resize(want);
-        std::size_t got = 0;
-        while (got < want) {
-            const ssize_t n = read(fd, &bytes[got], want - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                why = "cannot be read: " + error_text(errno);
-                outcome = errno == EACCES ? FileRead::denied : FileRead::unusable;
-                break;
-            }
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-        if (outcome == FileRead::ok && max_bytes != kNoLimit && got > max_bytes) {
+        const std::size_t size = static_cast<std::size_t>(st.st_size);
+        const std::size_t want = max_bytes == kNoLimit ? (count < size ? count : size) : size;
+        bytes.reserve(want);
+        // A file that grew since it was examined is read on, one byte past the bound at most.
+        const std::size_t more = max_bytes == kNoLimit ? count - want : max_bytes + 1 - want;
+        if (append_from(fd, want, bytes, outcome, why) && bytes.size() == want)
+            append_from(fd, more, bytes, outcome, why);
+        if (outcome == FileRead::ok && max_bytes != kNoLimit && bytes.size() > max_bytes) {
             why = "is larger than " + size_text(max_bytes);
             outcome = FileRead::unusable;
         }
     }
     close(fd);
-    if (outcome != FileRead::ok) bytes.clear();
+    if (outcome != FileRead::ok) std::string().swap(bytes);
     return outcome;
 }
-
-#else  // Windows: no FIFOs to fear; the same checks through the C runtime.
-
-FileRead read_from(const std::string& path, std::size_t count, std::size_t max_bytes,
-                   std::string& bytes, std::string& why) {
-    bytes.clear();
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return FileRead::missing;
-    if (!std::filesystem::is_regular_file(status)) {
-        why = "is not a regular file";
-        return FileRead::unusable;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return failed_open(errno, why);
-    const std::size_t want = max_bytes == kNoLimit ? count : max_bytes + 1;
-    bytes.resize(want);
-    bytes.resize(std::fread(&bytes[0], 1, want, f));
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        why = "cannot be read";
-        bytes.clear();
-        return FileRead::unusable;
-    }
-    if (max_bytes != kNoLimit && bytes.size() > max_bytes) {
-        why = "is larger than " + size_text(max_bytes);
-        bytes.clear();
-        return FileRead::unusable;
-    }
-    return FileRead::ok;
-}
-
-#endif
 
 }  // namespace
 

@@ -4,6 +4,12 @@
 #include <SDL_mixer.h>
 
 namespace zor {
+namespace {
+
+// SDL_mixer's hook takes no argument; one mixer is open at a time.
+std::atomic<MusicClock*> attached{nullptr};
+
+}  // namespace
 
 void MusicClock::attach() {
     int rate = 0;
@@ -16,10 +22,25 @@ void MusicClock::attach() {
     Mix_SetPostMix([](void* self, Uint8* stream,
                       int bytes) { count(self, reinterpret_cast<uint8_t*>(stream), bytes); },
                    this);
+    attached.store(this);
+    Mix_HookMusicFinished(&MusicClock::finished);
 }
 
 void MusicClock::detach() {
+    Mix_HookMusicFinished(nullptr);
     Mix_SetPostMix(nullptr, nullptr);
+    attached.store(nullptr);
+}
+
+// With the mixer locked, on the audio thread at a tune's end or on the caller's in
+// Mix_HaltMusic. The caller halts the old tune before a new start, so the newest start is
+// the one that ended.
+void MusicClock::finished() {
+    if (MusicClock* clock = attached.load()) clock->finished_.store(clock->started_.load());
+}
+
+bool MusicClock::running(uint64_t token) const {
+    return started_.load() == token && finished_.load() != token;
 }
 
 uint64_t MusicClock::begin_start() {

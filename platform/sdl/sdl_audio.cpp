@@ -7,19 +7,27 @@
 #include <dlfcn.h>
 #endif
 
+#include <array>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "platform/os/file_read.h"
 #include "platform/formats/media_length.h"
+#include "platform/os/file_read.h"
 #include "platform/sdl/music_clock.h"
+#include "platform/sdl/synth_hooks.h"
 
 namespace zor {
 namespace {
@@ -38,11 +46,21 @@ constexpr const char* kSoundFontCandidates[] = {
     "/usr/share/soundfonts/FluidR3_GM.sf2",
 };
 
-#ifdef _WIN32
-constexpr char kPathListSeparator = ';';
-#else
 constexpr char kPathListSeparator = ':';
-#endif
+// Channels a mixer serves; each screen's devices take two.
+constexpr int kMaxSlots = 64;
+
+// What the synth can take inside one mixing buffer without holding the audio lock for long:
+// 131 k notes at one instant held it for minutes. No tune for a game comes near this.
+constexpr int64_t kBusyWindowUs = 100'000;
+constexpr size_t kMaxBusyEvents = 1024;
+// A tune the synth gives up on at once (a file it cannot parse) ends within a buffer or two.
+constexpr int64_t kEndsAtOnceUs = 100'000;
+// Loading ahead begins this long after it is asked for: the window's first frame comes first,
+// without the synth's memory and CPU, and a run that ends at once never loads at all.
+constexpr auto kLoadAheadDelay = std::chrono::milliseconds(400);
+// A decoded effect lives in memory at the device's rate: past this it is no effect.
+constexpr uint64_t kMaxDecodedBytes = uint64_t{64} << 20;
 
 // Where no soundfont is usable, SDL_mixer is pointed here: a path that can never be opened, so
 // that it never tries a file of its own choosing (a pipe under that name would hang it).
@@ -95,13 +113,17 @@ private:
 };
 
 struct Sound {
-    std::shared_ptr<const std::string> bytes;  // a tune may read them while it plays
+    std::string path;
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
     // How long the tune's own events last; the synth reports playing far longer, while its
     // last notes and reverb die away.
     std::optional<int64_t> length_us;
-    bool play_failure_reported = false;
+    bool failed = false;  // found unplayable while playing: never cued again
+    // The synth's first message about this file; later ones are dropped.
+    std::atomic<bool> synth_spoke{false};
+    std::string synth_said;  // under the mixer's log lock
+    bool synth_told = false;
 };
 
 // The state every channel shares: the open device, the file cache, the one music stream.
@@ -127,22 +149,40 @@ public:
             return;
         }
         audio_ = true;
+        Mix_QuerySpec(&rate_, &format_, &channels_);
+        install_synth_sink(&Mixer::synth_message, this);
         music_clock.attach();
+        for (auto& slot : slot_started_) slot.store(0);
+        for (auto& slot : slot_finished_) slot.store(0);
+        channels_owner.store(this);
+        Mix_ChannelFinished(&Mixer::channel_finished);
         Mix_VolumeMusic(kMusicVolume);
         // Without FluidSynth (native MIDI, Timidity) a tune needs no soundfont of ours.
         midi_needs_soundfont_ = Mix_HasMusicDecoder("FLUIDSYNTH") == SDL_TRUE;
     }
 
     ~Mixer() {
+        {
+            std::lock_guard lock(cache_mutex_);
+            queue_.clear();
+            closing_ = true;
+        }
+        loaded_.notify_all();
+        if (loader_.joinable()) loader_.join();
         if (!audio_) return;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        Mix_ChannelFinished(nullptr);
+        channels_owner.store(nullptr);
         music_clock.detach();
-        for (auto& [path, sound] : cache_) {
-            if (sound.chunk) Mix_FreeChunk(sound.chunk);
-            if (sound.music) Mix_FreeMusic(sound.music);
+        for (auto& [path, entry] : cache_) {
+            if (entry.sound.chunk) Mix_FreeChunk(entry.sound.chunk);
+            if (entry.sound.music) Mix_FreeMusic(entry.sound.music);
         }
         Mix_CloseAudio();
+        remove_synth_sink();
+        tell_reports();
+        tell_synth_messages(true);
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -152,38 +192,199 @@ public:
 
     bool audio() const { return audio_; }
 
-    // The loaded file, or null when it cannot be played; each path is tried once only.
-    const Sound* load(const std::string& path) {
+    // The loaded file, or null when it cannot be played; each path is tried once only. A file
+    // the loader is still reading is waited for; one it has not begun is read here.
+    Sound* load(const std::string& path) {
         if (!audio_) return nullptr;
+        std::unique_lock lock(cache_mutex_);
         auto found = cache_.find(path);
-        if (found == cache_.end()) found = cache_.emplace(path, load_new(path)).first;
-        const Sound& sound = found->second;
-        return sound.chunk || sound.music ? &sound : nullptr;
+        if (found == cache_.end()) found = cache_.try_emplace(path).first;
+        Entry& entry = found->second;
+        if (entry.state != State::kReady) {
+            if (entry.state == State::kLoading) {
+                loaded_.wait(lock, [&] { return entry.state == State::kReady; });
+            } else {
+                entry.state = State::kLoading;
+                lock.unlock();
+                load_into(entry.sound, path);
+                lock.lock();
+                entry.state = State::kReady;
+            }
+        }
+        lock.unlock();
+        tell_reports();
+        Sound& sound = entry.sound;
+        return !sound.failed && (sound.chunk || sound.music) ? &sound : nullptr;
     }
 
-    // Each channel object keeps one mixer channel for its whole life.
+    // Reads the file on a thread of its own, so that its first cue finds it ready.
+    void load_ahead(const std::string& path) {
+        if (!audio_) return;
+        std::lock_guard lock(cache_mutex_);
+        if (!cache_.try_emplace(path).second) return;
+        queue_.push_back(path);
+        if (loader_running_) return;
+        if (loader_.joinable()) loader_.join();  // it has finished its last queue
+        loader_running_ = true;
+        loader_ = std::thread([this] { run_loader(); });
+    }
+
+    // Each channel object keeps one mixer channel for its whole life; -1 when none is left.
     int take_slot() {
         size_t slot = 0;
         while (slot < slots_.size() && slots_[slot]) ++slot;
+        if (slot >= static_cast<size_t>(kMaxSlots)) return -1;
         if (slot == slots_.size()) slots_.push_back(true);
         slots_[slot] = true;
         if (audio_ && Mix_AllocateChannels(-1) < static_cast<int>(slots_.size()))
             Mix_AllocateChannels(static_cast<int>(slots_.size()));
         return static_cast<int>(slot);
     }
-    void give_slot(int slot) { slots_[static_cast<size_t>(slot)] = false; }
+    void give_slot(int slot) {
+        if (slot >= 0) slots_[static_cast<size_t>(slot)] = false;
+    }
 
-    void report_play_failure(const std::string& path) {
-        Sound& sound = cache_.at(path);
-        if (!sound.play_failure_reported) report("cannot play " + path + ": " + Mix_GetError());
-        sound.play_failure_reported = true;
+    // Called just before Mix_PlayChannel on `slot`; the token names that start.
+    uint64_t begin_chunk(int slot) {
+        return slot_started_[static_cast<size_t>(slot)].fetch_add(1) + 1;
+    }
+    // Read from atomics the mixer sets, never under SDL's audio lock.
+    bool chunk_running(int slot, uint64_t token) const {
+        const auto i = static_cast<size_t>(slot);
+        return slot_started_[i].load() == token && slot_finished_[i].load() != token;
+    }
+
+    void report_play_failure(Sound& sound) {
+        sound.failed = true;
+        const std::string said = take_synth_words(sound);
+        report("cannot play " + sound.path + ": " + Mix_GetError() +
+               (said.empty() ? "" : " (the synth: " + said + ")"));
+    }
+
+    // A tune the synth stopped at once: told once, with what the synth said, and never cued
+    // again.
+    void report_ended_at_once(Sound& sound) {
+        sound.failed = true;
+        const std::string said = take_synth_words(sound);
+        report("cannot play " + sound.path + ": the synth " +
+               (said.empty() ? "stops it at once" : "stops it at once: " + said));
+    }
+
+    // The synth's messages, one line per file, told where the device is used (the synth speaks
+    // on the audio thread). A tune that may yet turn out unplayable waits for its verdict.
+    void tell_synth_messages(bool all = false) {
+        if (!synth_news_.load() || !synth_news_.exchange(false)) return;
+        std::vector<std::string> lines;
+        {
+            std::lock_guard lock(log_mutex_);
+            for (auto& [path, entry] : cache_) {
+                Sound& sound = entry.sound;
+                if (sound.synth_told || sound.synth_said.empty()) continue;
+                if (!all && &sound == playing_.load() &&
+                    music_clock.played_us(playing_token_) < kEndsAtOnceUs) {
+                    synth_news_.store(true);  // the channel's next look decides
+                    continue;
+                }
+                sound.synth_told = true;
+                lines.push_back(sound.path + ": the synth says: " + sound.synth_said +
+                                " (its further messages about this file are not shown)");
+            }
+            if (!unattributed_.empty() && !unattributed_told_) {
+                unattributed_told_ = true;
+                lines.push_back("the synth says: " + unattributed_ +
+                                " (its further messages are not shown)");
+            }
+        }
+        for (const std::string& line : lines) report(line);
+    }
+
+    // What the synth said about a file, folded into the one line that says it cannot play.
+    std::string take_synth_words(Sound& sound) {
+        std::lock_guard lock(log_mutex_);
+        sound.synth_told = true;
+        return sound.synth_said;
+    }
+
+    // The tune now playing, for the synth's messages from the audio thread.
+    void playing(Sound* sound, uint64_t token) {
+        playing_token_ = token;
+        playing_.store(sound);
     }
 
     const void* music_owner = nullptr;
     MusicClock music_clock;
 
 private:
+    enum class State { kQueued, kLoading, kReady };
+    struct Entry {
+        State state = State::kQueued;
+        Sound sound;
+    };
+
     void report(const std::string& message) { report_(message); }
+
+    // Reports made on the loader thread wait for the device's own thread.
+    void queue_report(std::string message) {
+        std::lock_guard lock(report_mutex_);
+        reports_.push_back(std::move(message));
+    }
+    void tell_reports() {
+        std::vector<std::string> now;
+        {
+            std::lock_guard lock(report_mutex_);
+            now.swap(reports_);
+        }
+        for (const std::string& line : now) report(line);
+    }
+
+    void run_loader() {
+        limit_synth_threads();
+        std::unique_lock lock(cache_mutex_);
+        if (first_load_ahead_) {
+            first_load_ahead_ = false;
+            loaded_.wait_for(lock, kLoadAheadDelay, [this] { return closing_; });
+        }
+        while (!queue_.empty()) {
+            const std::string path = std::move(queue_.front());
+            queue_.pop_front();
+            Entry& entry = cache_.at(path);
+            if (entry.state != State::kQueued) continue;  // the device's thread took it
+            entry.state = State::kLoading;
+            lock.unlock();
+            load_into(entry.sound, path);
+            lock.lock();
+            entry.state = State::kReady;
+            loaded_.notify_all();
+        }
+        loader_running_ = false;
+    }
+
+    // The sound being loaded on this thread, for the synth's messages while it loads.
+    static thread_local Sound* loading;
+
+    static void synth_message(const char* message, void* self) {
+        auto& mixer = *static_cast<Mixer*>(self);
+        Sound* about = loading ? loading : mixer.playing_.load();
+        if (about) {
+            if (about->synth_spoke.exchange(true)) return;
+            std::lock_guard lock(mixer.log_mutex_);
+            about->synth_said = message;
+        } else {
+            if (mixer.unattributed_spoke_.exchange(true)) return;
+            std::lock_guard lock(mixer.log_mutex_);
+            mixer.unattributed_ = message;
+        }
+        mixer.synth_news_.store(true);
+    }
+
+    static void channel_finished(int channel) {
+        Mixer* mixer = channels_owner.load();
+        if (!mixer || channel < 0 || channel >= kMaxSlots) return;
+        const auto i = static_cast<size_t>(channel);
+        mixer->slot_finished_[i].store(mixer->slot_started_[i].load());
+    }
+    // SDL_mixer's channel hook takes no argument; one mixer is open at a time.
+    static inline std::atomic<Mixer*> channels_owner{nullptr};
 
     void choose_soundfont() {
         std::vector<std::string> candidates;
@@ -229,63 +430,134 @@ private:
     }
 
     void report_no_soundfont() {
-        if (!soundfont_reported_)
-            report("no General MIDI soundfont found; install timgm6mb-soundfont");
-        soundfont_reported_ = true;
+        bool expected = false;
+        if (soundfont_reported_.compare_exchange_strong(expected, true))
+            queue_report("no General MIDI soundfont found; install timgm6mb-soundfont");
     }
 
-    Sound load_new(const std::string& path) {
-        Sound sound;
+    // Why a WAVE file would not make an effect, before SDL decodes it into memory.
+    std::optional<std::string> wave_fault(const std::string& bytes) const {
+        const MediaLength length = wave_length(bytes);
+        if (!length.us) return length.why;
+        const uint64_t decoded = static_cast<uint64_t>(*length.us) * static_cast<uint64_t>(rate_) /
+                                 1'000'000 * static_cast<uint64_t>(channels_) *
+                                 (SDL_AUDIO_BITSIZE(format_) / 8);
+        if (decoded > kMaxDecodedBytes)
+            return "the sound would take " + std::to_string(decoded >> 20) +
+                   " MiB decoded (at most " + size_text(kMaxDecodedBytes) + ")";
+        return std::nullopt;
+    }
+
+    // Why the synth must not be given this tune: what it cannot parse, or more events at once
+    // than it can take while it holds the audio lock.
+    static std::optional<std::string> midi_fault(const std::string& bytes) {
+        const MidiShape shape = midi_shape(bytes, kBusyWindowUs, kMaxBusyEvents);
+        if (!shape.defect.empty()) return shape.defect;
+        // It would end as it starts, and the tick that loops it would cue it again at once.
+        if (shape.notes == 0) return std::string("the tune holds no notes");
+        if (shape.busiest > kMaxBusyEvents)
+            return "more than " + std::to_string(kMaxBusyEvents) + " events within " +
+                   std::to_string(kBusyWindowUs / 1000) + " ms, too dense for the synth";
+        return std::nullopt;
+    }
+
+    // On the loader's thread or the device's: reports are queued for the device's thread.
+    void load_into(Sound& sound, const std::string& path) {
+        sound.path = path;
         // Only a regular file of a media file's size: never a pipe, a device or a huge file.
         std::string bytes, error;
         const FileRead read = read_regular_file(path, kMaxMediaFileBytes, bytes, error);
         if (read != FileRead::ok) {
-            report("cannot play " + path + ": " +
-                   (read == FileRead::missing ? "no such file" : error));
-            return sound;
+            queue_report("cannot play " + path + ": " +
+                         (read == FileRead::missing ? "no such file" : error));
+            return;
         }
         const bool midi =
             tag_at(bytes, 0, "MThd") || (tag_at(bytes, 0, "RIFF") && tag_at(bytes, 8, "RMID"));
         if (!midi && has_midi_extension(path)) {
             // Checked here because the synth accepts any bytes and fails only when played.
-            report("cannot play " + path + ": not a Standard MIDI File");
-            return sound;
+            queue_report("cannot play " + path + ": not a Standard MIDI File");
+            return;
         }
-        sound.bytes = std::make_shared<const std::string>(std::move(bytes));
-        SDL_RWops* source =
-            SDL_RWFromConstMem(sound.bytes->data(), static_cast<int>(sound.bytes->size()));
+        if (!midi && tag_at(bytes, 0, "RIFF") && tag_at(bytes, 8, "WAVE")) {
+            if (auto fault = wave_fault(bytes)) {
+                queue_report("cannot play " + path + ": " + *fault);
+                return;
+            }
+        }
+        if (midi && tag_at(bytes, 0, "MThd") && midi_needs_soundfont_) {
+            if (auto fault = midi_fault(bytes)) {
+                queue_report("cannot play " + path + ": " + *fault);
+                return;
+            }
+        }
+        // Both loaders copy what they keep (the chunk decoded, the synth its own events), so
+        // the file's bytes go when this returns.
+        SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (!midi) {
             sound.chunk = Mix_LoadWAV_RW(source, 1);
-            if (!sound.chunk) report("cannot play " + path + ": " + Mix_GetError());
-            return sound;
+            if (!sound.chunk) queue_report("cannot play " + path + ": " + Mix_GetError());
+            return;
         }
         if (midi_needs_soundfont_ && soundfont_.empty()) {
             // SDL_mixer would blame a missing timidity.cfg, which misleads.
             SDL_RWclose(source);
             report_no_soundfont();
-            return sound;
+            return;
         }
+        limit_synth_threads();
+        loading = &sound;
         sound.music = Mix_LoadMUSType_RW(source, MUS_MID, 1);
+        loading = nullptr;
         if (sound.music) {
-            sound.length_us = media_length(*sound.bytes).us;
-            return sound;
+            sound.length_us = media_length(bytes).us;
+            return;
         }
         // Without a soundfont SDL_mixer drops the synth and blames timidity.cfg instead.
-        if (soundfont_.empty())
+        if (soundfont_.empty()) {
             report_no_soundfont();
-        else
-            report("cannot play " + path + ": " + Mix_GetError());
-        return sound;
+        } else {
+            const std::string said = take_synth_words(sound);
+            queue_report("cannot play " + path + ": " + Mix_GetError() +
+                         (said.empty() ? "" : " (the synth: " + said + ")"));
+        }
     }
 
     Reporter report_;
     bool audio_ = false;
     bool midi_needs_soundfont_ = true;
-    bool soundfont_reported_ = false;
+    std::atomic<bool> soundfont_reported_{false};
     std::string soundfont_;
-    std::unordered_map<std::string, Sound> cache_;  // nodes stay put, so channels keep pointers
+    int rate_ = 44100;
+    Uint16 format_ = AUDIO_S16SYS;
+    int channels_ = 2;
+
+    std::mutex cache_mutex_;  // the cache's entries' states and the loader's queue
+    std::condition_variable loaded_;
+    std::unordered_map<std::string, Entry> cache_;  // nodes stay put, so channels keep pointers
+    std::deque<std::string> queue_;
+    std::thread loader_;
+    bool loader_running_ = false;
+    bool first_load_ahead_ = true;
+    bool closing_ = false;
+
+    std::mutex report_mutex_;
+    std::vector<std::string> reports_;
+
+    std::mutex log_mutex_;  // the synth's saved messages
+    std::atomic<bool> synth_news_{false};
+    std::atomic<Sound*> playing_{nullptr};
+    uint64_t playing_token_ = 0;
+    std::atomic<bool> unattributed_spoke_{false};
+    std::string unattributed_;
+    bool unattributed_told_ = false;
+
     std::vector<bool> slots_;
+    std::array<std::atomic<uint64_t>, kMaxSlots> slot_started_;
+    std::array<std::atomic<uint64_t>, kMaxSlots> slot_finished_;
 };
+
+thread_local Sound* Mixer::loading = nullptr;
 
 class SdlChannel final : public MediaChannel {
 public:
@@ -301,7 +573,7 @@ public:
         if (sound_ && path == path_) return;
         halt();
         path_ = path;
-        sound_ = mixer_->load(path);
+        sound_ = slot_ >= 0 ? mixer_->load(path) : nullptr;
         state_ = State::kAtStart;
     }
 
@@ -320,6 +592,7 @@ public:
     void play() override {
         if (!sound_) return;
         settle();
+        if (!sound_) return;
         if (state_ == State::kAtEnd) return;  // played through: only "Prev" brings it back
         if (state_ == State::kPaused) {
             if (sound_->chunk) {
@@ -327,8 +600,9 @@ public:
                 state_ = State::kPlaying;
                 return;
             }
-            if (mixer_->music_owner == this && Mix_PausedMusic()) {
+            if (mixer_->music_owner == this && music_paused_) {
                 Mix_ResumeMusic();
+                music_paused_ = false;
                 state_ = State::kPlaying;
                 return;
             }
@@ -338,34 +612,47 @@ public:
         state_ = State::kAtStart;
         bool started = false;
         if (sound_->chunk) {
+            chunk_start_ = mixer_->begin_chunk(slot_);
             started = Mix_PlayChannel(slot_, sound_->chunk, 0) >= 0;
+            chunk_active_ = started;
         } else {
             if (mixer_->music_owner) Mix_HaltMusic();  // one music stream: the newcomer wins
             mixer_->music_owner = nullptr;
             music_start_ = mixer_->music_clock.begin_start();
+            mixer_->playing(sound_, music_start_);
             started = Mix_PlayMusic(sound_->music, 1) == 0;
+            music_paused_ = false;
             if (started) mixer_->music_owner = this;
         }
         if (started)
             state_ = State::kPlaying;
         else
-            mixer_->report_play_failure(path_);
+            mixer_->report_play_failure(*sound_);
     }
 
     void stop() override {
         if (!sound_) return;
         settle();
-        if (state_ != State::kPlaying) return;
+        if (!sound_ || state_ != State::kPlaying) return;
         // Paused, so that "Play" goes on from here as the device would.
-        if (sound_->chunk)
+        if (sound_->chunk) {
             Mix_Pause(slot_);
-        else
+        } else {
             Mix_PauseMusic();
+            music_paused_ = true;
+        }
         state_ = State::kPaused;
     }
 
+    // Asked on every frame tick: atomics only, never SDL's audio lock.
     int mode() const override {
+        mixer_->tell_synth_messages();
+        if (sound_ && sound_->failed) return kModeNotOpen;
         if (!sound_) return kModeNotOpen;
+        if (state_ == State::kPlaying && sound_->music && owns_music() && ended_at_once()) {
+            mixer_->report_ended_at_once(*sound_);
+            return kModeNotOpen;
+        }
         return state_ == State::kPlaying && sounding() ? kModePlaying : kModeStopped;
     }
 
@@ -375,35 +662,61 @@ private:
     bool owns_music() const { return sound_ && sound_->music && mixer_->music_owner == this; }
 
     bool sounding() const {
-        if (sound_->chunk) return Mix_Playing(slot_) != 0;
-        if (!owns_music() || !Mix_PlayingMusic()) return false;
+        if (sound_->chunk) return mixer_->chunk_running(slot_, chunk_start_);
+        if (!owns_music() || !mixer_->music_clock.running(music_start_)) return false;
         // Ended with its last event, so a restart follows at once; the tail overlaps it.
         return !sound_->length_us ||
                mixer_->music_clock.played_us(music_start_) < *sound_->length_us;
     }
 
+    // The synth gave up on the tune: it ended before a tenth of a second or its own events.
+    bool ended_at_once() const {
+        if (mixer_->music_clock.running(music_start_)) return false;
+        const int64_t played = mixer_->music_clock.played_us(music_start_);
+        return played < kEndsAtOnceUs ||
+               (sound_->length_us && played + kEndsAtOnceUs < *sound_->length_us);
+    }
+
     // A sound that has ended rests at its end; one taken over by another device starts afresh.
+    // A tune the synth stopped at once is dropped.
     void settle() {
+        if (state_ == State::kPlaying && sound_->music && owns_music() && ended_at_once()) {
+            if (!sound_->failed) mixer_->report_ended_at_once(*sound_);
+        }
+        if (sound_->failed) {
+            halt();
+            sound_ = nullptr;
+            state_ = State::kAtStart;
+            return;
+        }
         if (state_ == State::kPlaying && !sounding())
             state_ = sound_->music && !owns_music() ? State::kAtStart : State::kAtEnd;
         if (state_ == State::kPaused && sound_->music && !owns_music()) state_ = State::kAtStart;
     }
 
+    // Takes SDL's audio lock only when something of this device may still sound.
     void halt() {
-        if (!mixer_->audio()) return;
-        Mix_HaltChannel(slot_);
+        if (!mixer_->audio() || slot_ < 0) return;
+        if (chunk_active_) {
+            if (mixer_->chunk_running(slot_, chunk_start_)) Mix_HaltChannel(slot_);
+            chunk_active_ = false;
+        }
         if (mixer_->music_owner == this) {
             Mix_HaltMusic();
             mixer_->music_owner = nullptr;
+            mixer_->playing(nullptr, 0);
         }
     }
 
     std::shared_ptr<Mixer> mixer_;
     int slot_;
     std::string path_;
-    const Sound* sound_ = nullptr;  // null: not open
+    Sound* sound_ = nullptr;  // null: not open
     State state_ = State::kAtStart;
     uint64_t music_start_ = 0;
+    uint64_t chunk_start_ = 0;
+    bool chunk_active_ = false;
+    bool music_paused_ = false;
 };
 
 class SdlMediaEngine final : public MediaEngine {
@@ -414,6 +727,7 @@ public:
         return std::make_unique<SdlChannel>(mixer_);
     }
     void preload(const std::string& path) override { mixer_->load(path); }
+    void load_ahead(const std::string& path) override { mixer_->load_ahead(path); }
 
 private:
     std::shared_ptr<Mixer> mixer_;  // channels share it, so it outlives whichever goes last
