@@ -13,7 +13,13 @@ for option in "$@"; do
     --with-window-tools) packages+=(xvfb xauth imagemagick xdotool time) ;;
     # libFuzzer and its sanitizers: only for the `fuzz` preset (fuzz/run.sh), never for CI.
     --with-fuzz-tools) packages+=(clang libclang-rt-14-dev) ;;
-    *) echo "usage: tools/install-deps.sh [--with-window-tools] [--with-fuzz-tools]" >&2; exit 2 ;;
+    # The browser build (`make web`, `make test-web`): the compiler, the sources' unpacker, the
+    # synth that renders the tune, and the browser that tests the page over its DevTools protocol.
+    --with-web) packages+=(emscripten dpkg-dev fluidsynth chromium python3-websocket gzip) ;;
+    *)
+      echo "usage: tools/install-deps.sh [--with-window-tools] [--with-fuzz-tools] [--with-web]" >&2
+      exit 2
+      ;;
   esac
 done
 
