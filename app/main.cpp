@@ -13,7 +13,11 @@
 #include "platform/paths.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/settings_store.h"
 #include "platform/standard_streams.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/page_storage.h"
+#endif
 
 namespace {
 
@@ -104,5 +108,8 @@ int main(int argc, char** argv) {
     }
     w.started = started;
     w.program_folder = program_folder;
+#ifdef __EMSCRIPTEN__
+    zor::SettingsStore::after_each_save(zor::sync_page_storage);
+#endif
     return zor::run_window(app, w);
 }
