@@ -45,19 +45,24 @@ apt_options=(
 # apt hands downloads to its _apt user, which cannot write into a root-owned build tree.
 [[ $(id -u) -eq 0 ]] && apt_options+=(-o APT::Sandbox::User=root)
 
-# The unpacked source folder of PACKAGE (fetched the first time); its name carries the version.
+unpacked() { find "$deps/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+
+# The source packages not unpacked yet, fetched in one go (apt checks each against the signed
+# release files).
+fetch_sources() {
+  local missing=() p
+  for p in "${packages[@]}"; do [[ -n $(unpacked "$p") ]] || missing+=("$p"); done
+  [[ ${#missing[@]} -eq 0 ]] && return
+  echo "  fetching the sources of ${missing[*]}"
+  apt-get "${apt_options[@]}" -qq update >&2
+  (cd "$deps/src" && apt-get "${apt_options[@]}" -qq source "${missing[@]}" >/dev/null)
+}
+
+# The unpacked source folder of PACKAGE; its name carries the version.
 source_dir() {
-  local package=$1 found
-  found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -1)
-  if [[ -z $found ]]; then
-    if [[ ! -e $deps/apt/lists/updated ]]; then
-      apt-get "${apt_options[@]}" -qq update >&2
-      touch "$deps/apt/lists/updated"
-    fi
-    (cd "$deps/src" && apt-get "${apt_options[@]}" -qq source "$package" >/dev/null)
-    found=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -1)
-  fi
-  [[ -n $found ]] || { echo "build-deps: no source folder for $package" >&2; exit 1; }
+  local found
+  found=$(unpacked "$1")
+  [[ -n $found ]] || { echo "build-deps: no source folder for $1" >&2; exit 1; }
   echo "$found"
 }
 
@@ -236,6 +241,7 @@ EOF
 }
 
 mkdir -p "$deps/stamps"
+fetch_sources
 build_zlib
 build_libpng
 build_sdl2
