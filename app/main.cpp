@@ -16,6 +16,7 @@
 #include "platform/settings_store.h"
 #include "platform/standard_streams.h"
 #ifdef __EMSCRIPTEN__
+#include "platform/web/page_exit.h"
 #include "platform/web/page_storage.h"
 #endif
 
@@ -111,5 +112,10 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     zor::SettingsStore::after_each_save(zor::sync_page_storage);
 #endif
+#ifdef __EMSCRIPTEN__
+    // A main that has slept through ASYNCIFY leaves the runtime held alive when it returns.
+    zor::end_page_program(zor::run_window(app, w));
+#else
     return zor::run_window(app, w);
+#endif
 }
