@@ -233,15 +233,18 @@ def desktop(script, store):
     return [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
 
 
-def differing_pixels(a, b, width, inside=None, outside=None):
-    """Pixels whose colour differs, counted only inside or only outside a control's box."""
+def differing_pixels(a, b, width, inside=None, outside=None, margin=0, levels=0):
+    """Pixels whose colour differs by more than `levels` in a channel, counted only inside or
+    only outside a control's box grown by `margin` pixels."""
     def within(i, box):
         x, y = i // 4 % width, i // 4 // width
-        return (box["Left"] / TWIPS_PER_PX <= x < (box["Left"] + box["Width"]) / TWIPS_PER_PX and
-                box["Top"] / TWIPS_PER_PX <= y < (box["Top"] + box["Height"]) / TWIPS_PER_PX)
+        return (box["Left"] / TWIPS_PER_PX - margin <= x <
+                (box["Left"] + box["Width"]) / TWIPS_PER_PX + margin and
+                box["Top"] / TWIPS_PER_PX - margin <= y <
+                (box["Top"] + box["Height"]) / TWIPS_PER_PX + margin)
     return sum(1 for i in range(0, len(a), 4)
-               if a[i:i + 3] != b[i:i + 3] and (inside is None or within(i, inside)) and
-               (outside is None or not within(i, outside)))
+               if max(abs(a[i + k] - b[i + k]) for k in range(3)) > levels and
+               (inside is None or within(i, inside)) and (outside is None or not within(i, outside)))
 
 
 # --- the checks -------------------------------------------------------------------------------
@@ -275,17 +278,20 @@ def main():
         print("its pixels are the desktop's")
         store = os.path.join(work, "desktop-store")
         title_png = os.path.join(work, "title.png")
-        dumps = desktop(f"dump\nshot {title_png}\nkey Return\ndump\n", store)
+        hub_png = os.path.join(work, "hub.png")
+        dumps = desktop(f"dump\nshot {title_png}\nkey Return\ndump\nshot {hub_png}\n", store)
         w, h, page = browser.canvas_pixels()
         dw, dh, want = read_png_rgba(title_png)
         check((w, h) == (dw, dh), f"the canvas is the title's client size {dw}x{dh} (got {w}x{h})")
-        # Known difference: the italic caption's glyph edges (see the notes); the rest exact.
-        italic = dumps[0]["controls"]["Label2"]
-        off = differing_pixels(page, want, w, outside=italic)
-        check(off == 0, f"the title equals the desktop picture outside its italic caption"
+        # The caption drawn over the picture is alpha-blended, where the desktop's SDL takes its
+        # MMX blitter and the page's the plain C one: they round apart by a level or two.
+        caption = dumps[0]["controls"]["Label2"]
+        off = differing_pixels(page, want, w, outside=caption)
+        check(off == 0, f"the title equals the desktop picture outside its blended caption"
               f" ({off} pixels differ)")
-        print(f"  note: {differing_pixels(page, want, w, inside=italic)} pixels of the italic"
-              " caption differ from the desktop's")
+        worst = max(abs(x - y) for x, y in zip(page, want))
+        check(worst <= 2, f"the blended caption within 2 levels of the desktop's (worst {worst},"
+              f" {differing_pixels(page, want, w, inside=caption)} pixels differ)")
 
         print("GAME START opens the hub")
         browser.click_control(dumps[0]["controls"]["Command2"])
@@ -295,6 +301,23 @@ def main():
         check(True, "the hub's opening saved the settings")
         browser.screenshot("hub.png")
         hub = dumps[1]["controls"]
+        hw, hh, want = read_png_rgba(hub_png)
+        browser.wait_for(f"canvas.width === {hw} && canvas.height === {hh}", 5, "the hub's size")
+        time.sleep(0.2)
+        _, _, page = browser.canvas_pixels()
+        # Its banner pulses on a timer (and moves by a twip), so only the rest is compared;
+        # text blended over the buttons rounds apart as on the title.
+        off = differing_pixels(page, want, hw, outside=hub["Command1"], margin=1, levels=2)
+        close = differing_pixels(page, want, hw, outside=hub["Command1"], margin=1)
+        check(off == 0, f"the hub is within 2 levels of the desktop picture outside its pulsing"
+              f" banner ({off} pixels further off, {close} within)")
+
+        print("F1 opens the help over the hub, Escape closes it")
+        browser.key("F1", "F1", 112)
+        browser.wait_for("document.title === 'ヘルプ'", 5, "the help")
+        browser.key("Escape", "Escape", 27)
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub under the help")
+        check(True, "help opened and closed from the keyboard")
 
         print("a watched versus match runs to its end and back to the hub")
         browser.click_control(hub["Command4"])
@@ -324,6 +347,19 @@ def main():
         browser.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, "the first frame after the reload")
         text = browser.eval(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})")
         check("opti2=200" in text, "the quota 200 read back from the browser's storage")
+
+        print("終了 ends the game; the page says so and starts it again")
+        browser.key("Enter", "Enter", 13)
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub after the reload")
+        browser.click_control(hub["Command2"])
+        browser.wait_for("document.body.classList.contains('ended')", 5, "the ended message")
+        check(browser.eval("getComputedStyle(document.getElementById('ended')).display") == "flex",
+              "the page shows that the game has ended")
+        browser.screenshot("ended.png")
+        browser.eval("document.getElementById('restart').click()")
+        browser.wait_for("!document.body.classList.contains('ended') && " + FIRST_FRAME, 30,
+                         "the title after a restart")
+        check(browser.eval("document.title") == "ゾルバトンＳＰ", "started again at the title")
         check(not browser.errors, f"no console error {browser.errors}")
     except Failure as e:
         print("FAIL:", e, file=sys.stderr)
