@@ -2,7 +2,8 @@
 """`make test-web`: the page in Debian's headless Chromium, driven over the DevTools protocol.
 
 Serves build-web/site/ from 127.0.0.1 on a free port, starts Chromium with a fresh profile and
-checks, in order: the page loads with no console error and draws the title; its pixels equal
+checks, in order: the page loads with no console error and draws the title, silent until the
+first click; its pixels equal
 the desktop build's picture of the title (the headless driver's `shot`, same scale); GAME START
 opens the hub; a watched versus match runs to its end and back to the hub; an option changed
 is in the stored settings after a reload. Screenshots land in build-web/test/.
@@ -65,7 +66,7 @@ class Browser:
         self.proc = subprocess.Popen(
             ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu",
              "--remote-debugging-port=0", "--user-data-dir=" + profile,
-             "--autoplay-policy=no-user-gesture-required", "--no-first-run",
+             "--no-first-run",
              "--window-size=1280,1024", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(profile, "DevToolsActivePort")
@@ -253,6 +254,8 @@ FIRST_FRAME = ("(() => { if (!window.Module || !Module.calledRun) return 0;"
                " canvas.height).data; for (let i = 0; i < d.length; i += 4)"
                " if (d[i] | d[i + 1] | d[i + 2]) return performance.now(); return 0; })()")
 STORE_FILE = "/home/web_user/.config/zorubaton/ZOR.ini"
+AUDIO_STATE = ("(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state"
+               " : 'no audio')")
 
 
 def main():
@@ -274,6 +277,7 @@ def main():
         check(not browser.errors, f"no console error {browser.errors}")
         check(browser.eval("document.title") == "ゾルバトンＳＰ", "the title screen's caption")
         browser.screenshot("title.png")
+        check(browser.eval(AUDIO_STATE) == "suspended", "no sound before the player's first key")
 
         print("its pixels are the desktop's")
         store = os.path.join(work, "desktop-store")
@@ -297,6 +301,8 @@ def main():
         browser.click_control(dumps[0]["controls"]["Command2"])
         browser.wait_for("document.title === 'モード選択'", 5, "the hub")
         check(True, "the hub opened from a click on ＧＡＭＥ　ＳＴＡＲＴ")
+        browser.wait_for(AUDIO_STATE + " === 'running'", 5, "the sound to start")
+        check(True, "the sound started with the first click")
         browser.wait_for(f"FS.analyzePath('{STORE_FILE}').exists", 5, "the hub's save")
         check(True, "the hub's opening saved the settings")
         browser.screenshot("hub.png")
