@@ -82,7 +82,7 @@ class Browser:
         self.next_id = 0
         self.errors = []
         self.console = []
-        for domain in ("Runtime", "Page", "Log"):
+        for domain in ("Runtime", "Page", "Log", "Performance"):
             self.call(domain + ".enable")
         self.call("Emulation.setDeviceMetricsOverride",
                   width=1280, height=1024, deviceScaleFactor=1, mobile=False)
@@ -167,6 +167,11 @@ class Browser:
             " s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
             " return [canvas.width, canvas.height, btoa(s)]; })()")
         return w, h, base64.b64decode(data)
+
+    def busy_seconds(self):
+        """Seconds the page's main thread has worked so far."""
+        metrics = self.call("Performance.getMetrics")["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
 
     def screenshot(self, name):
         os.makedirs(OUT, exist_ok=True)
@@ -335,8 +340,15 @@ def main():
         time.sleep(0.5)
         _, _, b = browser.canvas_pixels()
         check(a != b, f"the arena ({arena_title}) moves")
+        busy, began = browser.busy_seconds(), time.time()
         browser.wait_for("document.title === 'モード選択'", 180, "the match's end")
+        spent, lasted = browser.busy_seconds() - busy, time.time() - began
         check(True, "back at the hub after the match")
+        print(f"  the page's main thread was busy {100 * spent / lasted:.1f} % of the last"
+              f" {lasted:.1f} s of the match (scale {browser.eval('canvas.clientWidth / canvas.width')})")
+        stored = browser.eval(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})")
+        high = next(line for line in stored.splitlines() if line.startswith("HI0="))
+        check(high != "HI0=0", f"the match's points entered the high scores ({high})")
 
         print("an option changed survives a reload")
         browser.click_control(hub["Com(2)"])
@@ -353,6 +365,7 @@ def main():
         browser.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, "the first frame after the reload")
         text = browser.eval(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})")
         check("opti2=200" in text, "the quota 200 read back from the browser's storage")
+        check(high in text.splitlines(), f"the high score read back too ({high})")
 
         print("終了 ends the game; the page says so and starts it again")
         browser.key("Enter", "Enter", 13)
