@@ -69,29 +69,46 @@ source_dir() {
 stamp_of() { echo "$deps/stamps/$1"; }
 fresh() { [[ -f $(stamp_of "$1") && $(cat "$(stamp_of "$1")") == "$2" ]]; }
 
-# compile NAME "FLAGS..." FILES...: objects into obj/NAME/, then lib/libNAME.a.
+# compile NAME FLAGS_ARRAY FILES...: objects into obj/NAME/ (JOBS at a time), then
+# lib/libNAME.a.
 compile() {
-  local name=$1 flags=$2
+  local name=$1
+  local -n extra=$2
   shift 2
-  local out=$deps/obj/$name
+  local out=$deps/obj/$name running=0 failed=0 f
   rm -rf "$out" && mkdir -p "$out"
-  printf '%s\n' "$@" | awk '{ n[$0]++ } END { for (f in n) print f }' |
-    xargs -P "$jobs" -I{} sh -c 'f="$1"; o="$2/$(echo "$f" | tr / _).o";
-      exec emcc '"${cflags[*]}"' '"$flags"' -c "$f" -o "$o"' _ {} "$out"
+  for f in "$@"; do
+    local object=${f#"$deps/src/"}
+    emcc "${cflags[@]}" "${extra[@]}" -c "$f" -o "$out/${object//\//_}.o" &
+    if ((++running >= jobs)); then
+      wait -n || failed=1
+      ((running--))
+    fi
+  done
+  while ((running-- > 0)); do wait -n || failed=1; done
+  ((failed == 0)) || { echo "build-deps: $name did not compile" >&2; exit 1; }
   rm -f "$prefix/lib/lib$name.a"
   emar rcs "$prefix/lib/lib$name.a" "$out"/*.o
+}
+
+# The files NAMES... of folder DIR, as paths.
+in_dir() {
+  local dir=$1 n
+  shift
+  for n in "$@"; do echo "$dir/$n"; done
 }
 
 build_zlib() {
   local src
   src=$(source_dir zlib)
-  local id="$(basename "$src") $flags_id"
+  local id
+  id="$(basename "$src") $flags_id"
   fresh zlib "$id" && return
   echo "  zlib ($(basename "$src"))"
-  compile z "-I$src -DHAVE_UNISTD_H -DHAVE_STDARG_H" \
-    $(cd "$src" && ls adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c \
-      gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c |
-      sed "s|^|$src/|")
+  local flags=("-I$src" -DHAVE_UNISTD_H -DHAVE_STDARG_H) files
+  mapfile -t files < <(in_dir "$src" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c \
+    gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c)
+  compile z flags "${files[@]}"
   cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
   echo "$id" >"$(stamp_of zlib)"
 }
@@ -99,14 +116,15 @@ build_zlib() {
 build_libpng() {
   local src
   src=$(source_dir libpng1.6)
-  local id="$(basename "$src") $flags_id"
+  local id
+  id="$(basename "$src") $flags_id"
   fresh libpng "$id" && return
   echo "  libpng ($(basename "$src"))"
   cp "$src/scripts/pnglibconf.h.prebuilt" "$src/pnglibconf.h"
-  compile png "-I$src -I$prefix/include -DPNG_ARM_NEON_OPT=0" \
-    $(cd "$src" && ls png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c \
-      pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c |
-      sed "s|^|$src/|")
+  local flags=("-I$src" "-I$prefix/include" -DPNG_ARM_NEON_OPT=0) files
+  mapfile -t files < <(in_dir "$src" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c \
+    pngrio.c pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c)
+  compile png flags "${files[@]}"
   mkdir -p "$prefix/include/libpng16"
   cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$prefix/include/"
   cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$prefix/include/libpng16/"
@@ -116,7 +134,8 @@ build_libpng() {
 build_sdl2() {
   local src
   src=$(source_dir libsdl2)
-  local id="$(basename "$src") $flags_id"
+  local id
+  id="$(basename "$src") $flags_id"
   fresh sdl2 "$id" && return
   echo "  SDL2 ($(basename "$src"))"
   local s=$src/src
@@ -139,8 +158,8 @@ build_sdl2() {
       */render/ps2/* | */render/psp/* | */render/vitagxm/*) continue ;; esac
     kept+=("$f")
   done
-  compile SDL2 "-I$src/include -D_REENTRANT -Wno-deprecated-declarations" \
-    "${kept[@]}"
+  local flags=("-I$src/include" -D_REENTRANT -Wno-deprecated-declarations)
+  compile SDL2 flags "${kept[@]}"
   mkdir -p "$prefix/include/SDL2"
   cp "$src"/include/*.h "$prefix/include/SDL2/"
   # The generic header picks the Emscripten configuration by itself.
@@ -150,12 +169,14 @@ build_sdl2() {
 build_freetype() {
   local src
   src=$(source_dir freetype)
-  local id="$(basename "$src") $flags_id"
+  local id
+  id="$(basename "$src") $flags_id"
   fresh freetype "$id" && return
   echo "  FreeType ($(basename "$src"))"
   # The modules of its own default list, on zlib; no bzip2, PNG, HarfBuzz or Brotli underneath.
   local m=$src/src
-  compile freetype "-I$src/include -I$prefix/include -DFT2_BUILD_LIBRARY -DFT_CONFIG_OPTION_SYSTEM_ZLIB" \
+  local flags=("-I$src/include" "-I$prefix/include" -DFT2_BUILD_LIBRARY -DFT_CONFIG_OPTION_SYSTEM_ZLIB)
+  compile freetype flags \
     "$m"/base/{ftsystem,ftinit,ftdebug,ftbase,ftbbox,ftbdf,ftbitmap,ftcid,ftfstype,ftgasp}.c \
     "$m"/base/{ftglyph,ftgxval,ftmm,ftotval,ftpatent,ftpfr,ftstroke,ftsynth,fttype1,ftwinfnt}.c \
     "$m"/truetype/truetype.c "$m"/type1/type1.c "$m"/cff/cff.c "$m"/cid/type1cid.c \
@@ -172,7 +193,8 @@ build_freetype() {
 build_harfbuzz() {
   local src
   src=$(source_dir harfbuzz)
-  local id="$(basename "$src") $flags_id"
+  local id
+  id="$(basename "$src") $flags_id"
   fresh harfbuzz "$id" && return
   echo "  HarfBuzz ($(basename "$src"))"
   local out=$deps/obj/harfbuzz
@@ -190,11 +212,13 @@ build_harfbuzz() {
 build_sdl2_ttf() {
   local src
   src=$(source_dir libsdl2-ttf)
-  local id="$(basename "$src") $flags_id harfbuzz"
+  local id
+  id="$(basename "$src") $flags_id harfbuzz"
   fresh sdl2_ttf "$id" && return
   echo "  SDL2_ttf ($(basename "$src"))"
-  compile SDL2_ttf "-I$prefix/include/SDL2 -I$prefix/include/freetype2 -I$prefix/include/harfbuzz -DTTF_USE_HARFBUZZ=1" \
-    "$src/SDL_ttf.c"
+  local flags=("-I$prefix/include/SDL2" "-I$prefix/include/freetype2" "-I$prefix/include/harfbuzz"
+    -DTTF_USE_HARFBUZZ=1)
+  compile SDL2_ttf flags "$src/SDL_ttf.c"
   cp "$src/SDL_ttf.h" "$prefix/include/SDL2/"
   echo "$id" >"$(stamp_of sdl2_ttf)"
 }
@@ -202,11 +226,14 @@ build_sdl2_ttf() {
 build_sdl2_mixer() {
   local src
   src=$(source_dir libsdl2-mixer)
-  local id="$(basename "$src") $flags_id"
+  local id
+  id="$(basename "$src") $flags_id"
   fresh sdl2_mixer "$id" && return
   echo "  SDL2_mixer ($(basename "$src"))"
   # WAVE only: the tune arrives already rendered, as a WAVE file too.
-  compile SDL2_mixer "-I$prefix/include/SDL2 -I$src/include -I$src/src -I$src/src/codecs -DMUSIC_WAV" \
+  # shellcheck disable=SC2034  # read by compile through its name
+  local flags=("-I$prefix/include/SDL2" "-I$src/include" "-I$src/src" "-I$src/src/codecs" -DMUSIC_WAV)
+  compile SDL2_mixer flags \
     "$src"/src/{effect_position,effect_stereoreverse,effects_internal,mixer,music,utils}.c \
     "$src"/src/codecs/{load_aiff,load_voc,mp3utils,music_wav}.c
   cp "$src/include/SDL_mixer.h" "$prefix/include/SDL2/"

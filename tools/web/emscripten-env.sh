@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the browser build's scripts: Debian's emscripten as it needs to be run.
 # Its compiler steps are Python; a python3 on PATH that is a wrapper (pyenv) slows every one.
 [[ -x /usr/bin/python3 ]] && export EMSDK_PYTHON=/usr/bin/python3
