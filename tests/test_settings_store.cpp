@@ -872,6 +872,10 @@ TEST_F(StoreTest, WriteFailureIsReportedAgainAfterASuccess) {
 TEST_F(StoreTest, AfterEachSaveHookSeesEveryWrittenFileInPlace) {
     std::vector<std::string> seen;
     SettingsStore::after_each_save([&] { seen.push_back(read_bytes(in_folder("ZOR.ini"))); });
+    // The hook is process-wide: gone again however the test ends.
+    struct Unhook {
+        ~Unhook() { SettingsStore::after_each_save({}); }
+    } unhook;
     SettingsStore s = store();
     s.put("ZOR", "1", "opti0", "1");
     EXPECT_TRUE(s.flush());
@@ -888,7 +892,6 @@ TEST_F(StoreTest, AfterEachSaveHookSeesEveryWrittenFileInPlace) {
     EXPECT_TRUE(s.flush());
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_NE(seen[1].find("opti0=0"), std::string::npos) << seen[1];
-    SettingsStore::after_each_save({});
 }
 
 }  // namespace
