@@ -6,7 +6,7 @@ checks, in order: the page loads with no console error and draws the title, sile
 first click; its pixels equal
 the desktop build's picture of the title (the headless driver's `shot`, same scale); GAME START
 opens the hub; a watched versus match runs to its end and back to the hub; an option changed
-is in the stored settings after a reload. Screenshots land in build-web/test/.
+is in the stored settings after a reload; storage that is refused gives a line on the page. Screenshots land in build-web/test/.
 
 usage: tests/web/test_page.py [SITE_DIR] [DESKTOP_BINARY]
 """
@@ -259,6 +259,7 @@ FIRST_FRAME = ("(() => { if (!window.Module || !Module.calledRun) return 0;"
                " canvas.height).data; for (let i = 0; i < d.length; i += 4)"
                " if (d[i] | d[i + 1] | d[i + 2]) return performance.now(); return 0; })()")
 STORE_FILE = "/home/web_user/.config/zorubaton/ZOR.ini"
+STATUS = "document.getElementById('status').textContent"
 AUDIO_STATE = ("(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state"
                " : 'no audio')")
 
@@ -379,6 +380,22 @@ def main():
         browser.wait_for("!document.body.classList.contains('ended') && " + FIRST_FRAME, 30,
                          "the title after a restart")
         check(browser.eval("document.title") == "ゾルバトンＳＰ", "started again at the title")
+        check(not browser.errors, f"no console error {browser.errors}")
+
+        print("storage refused: a line on the page, and the game goes on")
+        browser.close()
+        browser = Browser(os.path.join(work, "profile-refused"))
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "Object.defineProperty(window, 'indexedDB', { get() {"
+            " throw new DOMException('refused by the test', 'SecurityError'); } });"))
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame without storage")
+        check("読めません" in browser.eval(STATUS), f"the page says the settings cannot be read"
+              f" ({browser.eval(STATUS)!r})")
+        browser.key("Enter", "Enter", 13)
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub without storage")
+        browser.wait_for(STATUS + ".includes('保存できません')", 5, "the line about the save")
+        check(True, f"the hub opened and the page says the save failed ({browser.eval(STATUS)!r})")
         check(not browser.errors, f"no console error {browser.errors}")
     except Failure as e:
         print("FAIL:", e, file=sys.stderr)
