@@ -344,11 +344,12 @@ def main():
         _, _, b = browser.canvas_pixels()
         check(a != b, f"the arena ({arena_title}) moves")
         busy, began = browser.busy_seconds(), time.time()
+        scale = browser.eval("canvas.clientWidth / canvas.width")
         browser.wait_for("document.title === 'モード選択'", 180, "the match's end")
         spent, lasted = browser.busy_seconds() - busy, time.time() - began
         check(True, "back at the hub after the match")
         print(f"  the page's main thread was busy {100 * spent / lasted:.1f} % of the last"
-              f" {lasted:.1f} s of the match (scale {browser.eval('canvas.clientWidth / canvas.width')})")
+              f" {lasted:.1f} s of the match (scale {scale:g})")
         stored = browser.eval(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})")
         high = next(line for line in stored.splitlines() if line.startswith("HI0="))
         check(high != "HI0=0", f"the match's points entered the high scores ({high})")
