@@ -111,8 +111,6 @@ int main(int argc, char** argv) {
     w.program_folder = program_folder;
 #ifdef __EMSCRIPTEN__
     zor::SettingsStore::after_each_save(zor::sync_page_storage);
-#endif
-#ifdef __EMSCRIPTEN__
     // A main that has slept through ASYNCIFY leaves the runtime held alive when it returns.
     zor::end_page_program(zor::run_window(app, w));
 #else
