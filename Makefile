@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: play test build configure deps bench deb test-deb clean
+.PHONY: play test build configure deps bench deb test-deb clean web test-web serve-web clean-web
 
 deps:
 	@tools/install-deps.sh
@@ -48,3 +48,21 @@ test-deb: deb
 
 clean:
 	rm -rf build build-ci build-asan build-fuzz build-deb
+
+# The page: build-web/site/ (tools/web/build-site.sh); the libraries under it stay cached in
+# build-web/deps/ between builds (`make clean-web` drops them too).
+web:
+	@tools/install-deps.sh --with-web
+	@JOBS=$(JOBS) tools/web/build-site.sh
+
+# The page in headless Chromium, against the desktop build's pictures.
+test-web: web
+	@cmake --build --preset default -j $(JOBS) --target zorubaton
+	tests/web/test_page.py build-web/site build/zorubaton
+
+serve-web: web
+	@echo "Serving build-web/site/ at http://127.0.0.1:8000/ (Ctrl+C ends)"
+	@/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build-web/site 8000
+
+clean-web:
+	rm -rf build-web

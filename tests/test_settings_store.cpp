@@ -866,4 +866,31 @@ TEST_F(StoreTest, WriteFailureIsReportedAgainAfterASuccess) {
     EXPECT_EQ(messages.size(), 2u);
 }
 
+// The browser copies the settings folder out after each save: the hook runs once per file
+// written, after the file is in place, and never for a flush that wrote nothing or failed.
+TEST_F(StoreTest, AfterEachSaveHookSeesEveryWrittenFileInPlace) {
+    std::vector<std::string> seen;
+    SettingsStore::after_each_save([&] { seen.push_back(read_bytes(in_folder("ZOR.ini"))); });
+    // The hook is process-wide: gone again however the test ends.
+    struct Unhook {
+        ~Unhook() { SettingsStore::after_each_save({}); }
+    } unhook;
+    SettingsStore s = store();
+    s.put("ZOR", "1", "opti0", "1");
+    EXPECT_TRUE(s.flush());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("opti0=1"), std::string::npos) << seen[0];
+    EXPECT_TRUE(s.flush());  // nothing changed: nothing written, nothing to copy
+    EXPECT_EQ(seen.size(), 1u);
+
+    s.put("ZOR", "1", "opti0", "0");
+    SettingsStoreTestAccess::calls(s).rename = rename_fails_for_temporary;
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(seen.size(), 1u);
+    SettingsStoreTestAccess::calls(s).rename = nullptr;
+    EXPECT_TRUE(s.flush());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[1].find("opti0=0"), std::string::npos) << seen[1];
+}
+
 }  // namespace

@@ -18,7 +18,13 @@ for option in "$@"; do
     --with-fuzz-tools) packages+=(clang libclang-rt-14-dev) ;;
     # The format and lint checks of .ci/run.
     --with-check-tools) packages+=(clang-format clang-tidy) ;;
-    *) echo "usage: tools/install-deps.sh [--with-window-tools] [--with-package-tools] [--with-fuzz-tools] [--with-check-tools]" >&2; exit 2 ;;
+    # The browser build (`make web`, `make test-web`): the compiler, the sources' unpacker, the
+    # synth that renders the tune, and the browser that tests the page over its DevTools protocol.
+    --with-web) packages+=(emscripten dpkg-dev fluidsynth chromium python3-websocket gzip) ;;
+    *)
+      echo "usage: tools/install-deps.sh [--with-window-tools] [--with-package-tools] [--with-fuzz-tools] [--with-check-tools] [--with-web]" >&2
+      exit 2
+      ;;
   esac
 done
 

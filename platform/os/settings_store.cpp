@@ -294,6 +294,17 @@ bool SettingsStore::is_empty(const std::string& application) {
     return true;
 }
 
+namespace {
+std::function<void()>& saved_hook() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void SettingsStore::after_each_save(std::function<void()> hook) {
+    saved_hook() = std::move(hook);
+}
+
 bool SettingsStore::flush() {
     bool ok = true;
     for (auto& [application, data] : apps_) {
@@ -302,9 +313,10 @@ bool SettingsStore::flush() {
             data.dirty = !path_exists(join_path(folder_, ini_file_name_for(application)));
         data.rewritten = false;
         if (!data.dirty) continue;
-        if (save(application, data))
+        if (save(application, data)) {
             data.dirty = false;
-        else
+            if (saved_hook()) saved_hook()();
+        } else
             ok = false;  // stays dirty, so the next flush tries again
     }
     if (ok) write_failure_reported_ = false;

@@ -28,6 +28,9 @@ public:
     bool is_empty(const std::string& application);
     // Writes every application changed since the last flush; false if any write failed.
     bool flush();
+    // Called after each file a flush writes, in every store of the process: where the folder
+    // lives in memory and is copied out to lasting storage (the browser's), that copy starts.
+    static void after_each_save(std::function<void()> hook);
 
     const std::string& folder() const { return folder_; }
 

@@ -1,6 +1,8 @@
 #include "platform/sdl/font_files.h"
 
+#if ZOR_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +49,7 @@ const Substitute* substitute_for(const std::string& name) {
     return nullptr;
 }
 
+#if ZOR_HAVE_FONTCONFIG
 std::string file_of(FcPattern* match) {
     FcChar8* file = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) return "";
@@ -98,6 +101,7 @@ std::string any_japanese_font() {
     FcPatternDestroy(match);
     return file;
 }
+#endif
 
 }  // namespace
 
@@ -111,8 +115,9 @@ std::string usual_font_file(const std::string& family) {
 }
 
 std::vector<std::string> japanese_font_files() {
-    FcInit();
     std::vector<std::string> files;
+#if ZOR_HAVE_FONTCONFIG
+    FcInit();
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
     if (!pattern) return files;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -128,6 +133,7 @@ std::vector<std::string> japanese_font_files() {
             files.push_back(file);
     }
     FcFontSetDestroy(sorted);
+#endif
     return files;
 }
 
@@ -144,9 +150,14 @@ std::string font_file_for(const std::string& layout_name, bool bold) {
         std::string usual = usual_font_file(s->family);
         if (!usual.empty()) return usual;
     }
+#if ZOR_HAVE_FONTCONFIG
     FcInit();
     std::string file = match_family(s ? s->family : layout_name, bold || (s && s->bold));
     return file.empty() ? any_japanese_font() : file;
+#else
+    (void)bold;
+    return "";
+#endif
 }
 
 }  // namespace zor

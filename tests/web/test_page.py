@@ -1,0 +1,417 @@
+#!/usr/bin/python3
+"""`make test-web`: the page in Debian's headless Chromium, driven over the DevTools protocol.
+
+Serves build-web/site/ from 127.0.0.1 on a free port, starts Chromium with a fresh profile and
+checks, in order: the page loads with no console error and draws the title, silent until the
+first click; its pixels equal the desktop build's picture of the title (the headless driver's
+`shot`, same scale), and so do the hub's; GAME START opens the hub; F1 opens the help; a watched
+versus match runs to its end and back to the hub and enters a high score; an option changed and
+the high score are in the stored settings after a reload; 終了 ends the game and the page offers
+to start again; storage that is refused gives a line on the page and the game goes on.
+Screenshots land in build-web/test/.
+
+usage: tests/web/test_page.py [SITE_DIR] [DESKTOP_BINARY]
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+import zlib
+
+import websocket  # python3-websocket
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SITE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-web/site"))
+DESKTOP = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build/zorubaton"))
+OUT = os.path.join(ROOT, "build-web/test")
+TWIPS_PER_PX = 15
+
+
+class Failure(Exception):
+    pass
+
+
+def check(ok, what):
+    if not ok:
+        raise Failure(what)
+    print("  ok:", what)
+
+
+# --- the server -------------------------------------------------------------------------------
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+# --- the browser ------------------------------------------------------------------------------
+class Browser:
+    def __init__(self, profile):
+        self.proc = subprocess.Popen(
+            ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu",
+             "--remote-debugging-port=0", "--user-data-dir=" + profile,
+             "--no-first-run",
+             "--window-size=1280,1024", "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(profile, "DevToolsActivePort")
+        deadline = time.time() + 30
+        while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
+            if time.time() > deadline or self.proc.poll() is not None:
+                raise Failure("Chromium did not start")
+            time.sleep(0.05)
+        port = open(port_file).read().split()[0]
+        pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
+        url = next(p["webSocketDebuggerUrl"] for p in pages if p["type"] == "page")
+        self.ws = websocket.create_connection(url, timeout=60)
+        self.next_id = 0
+        self.errors = []
+        self.console = []
+        for domain in ("Runtime", "Page", "Log", "Performance"):
+            self.call(domain + ".enable")
+        self.call("Emulation.setDeviceMetricsOverride",
+                  width=1280, height=1024, deviceScaleFactor=1, mobile=False)
+
+    def close(self):
+        try:
+            self.ws.close()
+        finally:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+
+    def _event(self, message):
+        method, params = message.get("method"), message.get("params", {})
+        if method == "Runtime.consoleAPICalled":
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in params["args"])
+            self.console.append((params["type"], text))
+            if params["type"] in ("error", "assert"):
+                self.errors.append(text)
+        elif method == "Runtime.exceptionThrown":
+            self.errors.append(params["exceptionDetails"].get("exception", {}).get(
+                "description", params["exceptionDetails"].get("text")))
+        elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
+            self.errors.append(params["entry"]["text"] + " " + params["entry"].get("url", ""))
+
+    def call(self, method, **params):
+        self.next_id += 1
+        mine = self.next_id
+        self.ws.send(json.dumps({"id": mine, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get("id") == mine:
+                if "error" in message:
+                    raise Failure(f"{method}: {message['error']}")
+                return message.get("result", {})
+            self._event(message)
+
+    def eval(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise Failure(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def wait_for(self, expression, seconds, what):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            value = self.eval(expression)
+            if value:
+                return value
+            time.sleep(0.02)
+        raise Failure(f"timed out after {seconds} s waiting for {what}")
+
+    def key(self, code, key, key_code):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
+                      windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
+
+    def click_control(self, control):
+        """A click in the middle of a control given in the dump's twips."""
+        # A new screen resizes the canvas; the page fits it to the tab at its next frame.
+        self.wait_for("(() => { const r = canvas.getBoundingClientRect();"
+                      " const k = r.width / canvas.width;"
+                      " return k >= 1 && Number.isInteger(k) && r.height === k * canvas.height; })()",
+                      5, "the canvas fitted at a whole scale")
+        box = self.eval("(() => { const r = canvas.getBoundingClientRect();"
+                        " return [r.left, r.top, r.width / canvas.width]; })()")
+        x = box[0] + (control["Left"] + control["Width"] / 2) / TWIPS_PER_PX * box[2]
+        y = box[1] + (control["Top"] + control["Height"] / 2) / TWIPS_PER_PX * box[2]
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      clickCount=1)
+
+    def canvas_pixels(self):
+        """The canvas's backing pixels, RGBA, as the game drew them."""
+        w, h, data = self.eval(
+            "(() => { const c = canvas.getContext('2d');"
+            " const d = c.getImageData(0, 0, canvas.width, canvas.height).data;"
+            " let s = ''; for (let i = 0; i < d.length; i += 8192)"
+            " s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
+            " return [canvas.width, canvas.height, btoa(s)]; })()")
+        return w, h, base64.b64decode(data)
+
+    def busy_seconds(self):
+        """Seconds the page's main thread has worked so far."""
+        metrics = self.call("Performance.getMetrics")["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+
+    def screenshot(self, name):
+        os.makedirs(OUT, exist_ok=True)
+        shot = self.call("Page.captureScreenshot", format="png")
+        path = os.path.join(OUT, name)
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        return path
+
+
+# --- the desktop's pictures -------------------------------------------------------------------
+def read_png_rgba(path):
+    """8-bit RGB or RGBA, not interlaced: what the game's screenshots are."""
+    data = open(path, "rb").read()
+    pos, chunks = 8, {}
+    idat = b""
+    while pos < len(data):
+        size, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + size]
+        if kind == b"IDAT":
+            idat += body
+        else:
+            chunks.setdefault(kind, body)
+        pos += 12 + size
+    w, h, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise Failure(f"{path}: unexpected PNG layout")
+    bpp = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    out = bytearray()
+    for line in rows:
+        for x in range(w):
+            px = line[x * bpp:(x + 1) * bpp]
+            out += px if bpp == 4 else px + b"\xff"
+    return w, h, bytes(out)
+
+
+def desktop(script, store):
+    """Runs the desktop build's headless driver; returns its dump lines."""
+    run = subprocess.run([DESKTOP, "--headless", "--store", store], input=script, text=True,
+                         capture_output=True, timeout=120)
+    if run.returncode != 0:
+        raise Failure(f"desktop driver failed: {run.stderr}")
+    return [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
+
+
+def differing_pixels(a, b, width, inside=None, outside=None, margin=0, levels=0):
+    """Pixels whose colour differs by more than `levels` in a channel, counted only inside or
+    only outside a control's box grown by `margin` pixels."""
+    def within(i, box):
+        x, y = i // 4 % width, i // 4 // width
+        return (box["Left"] / TWIPS_PER_PX - margin <= x <
+                (box["Left"] + box["Width"]) / TWIPS_PER_PX + margin and
+                box["Top"] / TWIPS_PER_PX - margin <= y <
+                (box["Top"] + box["Height"]) / TWIPS_PER_PX + margin)
+    return sum(1 for i in range(0, len(a), 4)
+               if max(abs(a[i + k] - b[i + k]) for k in range(3)) > levels and
+               (inside is None or within(i, inside)) and (outside is None or not within(i, outside)))
+
+
+# --- the checks -------------------------------------------------------------------------------
+FIRST_FRAME = ("(() => { if (!window.Module || !Module.calledRun) return 0;"
+               " const d = canvas.getContext('2d').getImageData(0, 0, canvas.width,"
+               " canvas.height).data; for (let i = 0; i < d.length; i += 4)"
+               " if (d[i] | d[i + 1] | d[i + 2]) return performance.now(); return 0; })()")
+STORE_FILE = "/home/web_user/.config/zorubaton/ZOR.ini"
+STATUS = "document.getElementById('status').textContent"
+AUDIO_STATE = ("(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state"
+               " : 'no audio')")
+
+
+def main():
+    if not os.path.exists(os.path.join(SITE, "index.html")):
+        print(f"test-web: no page in {SITE}; run make web", file=sys.stderr)
+        return 2
+    work = tempfile.mkdtemp(prefix="zor-test-web-")
+    server = serve(SITE)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = Browser(os.path.join(work, "profile"))
+    try:
+        print("the page loads and draws the title")
+        started = time.time()
+        browser.call("Page.navigate", url=url)
+        first_frame_ms = browser.wait_for(FIRST_FRAME, 30, "the first frame")
+        print(f"  load to first frame: {first_frame_ms:.0f} ms (page clock),"
+              f" {1000 * (time.time() - started):.0f} ms (test's clock)")
+        time.sleep(0.3)
+        check(not browser.errors, f"no console error {browser.errors}")
+        check(browser.eval("document.title") == "ゾルバトンＳＰ", "the title screen's caption")
+        browser.screenshot("title.png")
+        check(browser.eval(AUDIO_STATE) == "suspended", "no sound before the player's first key")
+
+        print("its pixels are the desktop's")
+        store = os.path.join(work, "desktop-store")
+        title_png = os.path.join(work, "title.png")
+        hub_png = os.path.join(work, "hub.png")
+        dumps = desktop(f"dump\nshot {title_png}\nkey Return\ndump\nshot {hub_png}\n", store)
+        w, h, page = browser.canvas_pixels()
+        dw, dh, want = read_png_rgba(title_png)
+        check((w, h) == (dw, dh), f"the canvas is the title's client size {dw}x{dh} (got {w}x{h})")
+        # The caption drawn over the picture is alpha-blended, where the desktop's SDL takes its
+        # MMX blitter and the page's the plain C one: they round apart by a level or two.
+        caption = dumps[0]["controls"]["Label2"]
+        off = differing_pixels(page, want, w, outside=caption)
+        check(off == 0, f"the title equals the desktop picture outside its blended caption"
+              f" ({off} pixels differ)")
+        worst = max(abs(x - y) for x, y in zip(page, want))
+        check(worst <= 2, f"the blended caption within 2 levels of the desktop's (worst {worst},"
+              f" {differing_pixels(page, want, w, inside=caption)} pixels differ)")
+
+        print("GAME START opens the hub")
+        browser.click_control(dumps[0]["controls"]["Command2"])
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub")
+        check(True, "the hub opened from a click on ＧＡＭＥ　ＳＴＡＲＴ")
+        browser.wait_for(AUDIO_STATE + " === 'running'", 5, "the sound to start")
+        check(True, "the sound started with the first click")
+        browser.wait_for(f"FS.analyzePath('{STORE_FILE}').exists", 5, "the hub's save")
+        check(True, "the hub's opening saved the settings")
+        browser.screenshot("hub.png")
+        hub = dumps[1]["controls"]
+        hw, hh, want = read_png_rgba(hub_png)
+        browser.wait_for(f"canvas.width === {hw} && canvas.height === {hh}", 5, "the hub's size")
+        time.sleep(0.2)
+        _, _, page = browser.canvas_pixels()
+        # Its banner pulses on a timer (and moves by a twip), so only the rest is compared;
+        # text blended over the buttons rounds apart as on the title.
+        off = differing_pixels(page, want, hw, outside=hub["Command1"], margin=1, levels=2)
+        close = differing_pixels(page, want, hw, outside=hub["Command1"], margin=1)
+        check(off == 0, f"the hub is within 2 levels of the desktop picture outside its pulsing"
+              f" banner ({off} pixels further off, {close} within)")
+
+        print("F1 opens the help over the hub, Escape closes it")
+        browser.key("F1", "F1", 112)
+        browser.wait_for("document.title === 'ヘルプ'", 5, "the help")
+        browser.key("Escape", "Escape", 27)
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub under the help")
+        check(True, "help opened and closed from the keyboard")
+
+        print("a watched versus match runs to its end and back to the hub")
+        browser.click_control(hub["Command4"])
+        browser.wait_for("document.title !== 'モード選択'", 5, "the arena")
+        arena_title = browser.eval("document.title")
+        time.sleep(2)
+        browser.screenshot("arena.png")
+        _, _, a = browser.canvas_pixels()
+        time.sleep(0.5)
+        _, _, b = browser.canvas_pixels()
+        check(a != b, f"the arena ({arena_title}) moves")
+        busy, began = browser.busy_seconds(), time.time()
+        scale = browser.eval("canvas.clientWidth / canvas.width")
+        browser.wait_for("document.title === 'モード選択'", 180, "the match's end")
+        spent, lasted = browser.busy_seconds() - busy, time.time() - began
+        check(True, "back at the hub after the match")
+        print(f"  the page's main thread was busy {100 * spent / lasted:.1f} % of the last"
+              f" {lasted:.1f} s of the match (scale {scale:g})")
+        stored = browser.eval(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})")
+        high = next(line for line in stored.splitlines() if line.startswith("HI0="))
+        check(high != "HI0=0", f"the match's points entered the high scores ({high})")
+
+        print("an option changed survives a reload")
+        browser.click_control(hub["Com(2)"])
+        browser.wait_for("document.title !== 'モード選択'", 5, "the options")
+        opts = desktop("key Return\nclick Com(2)\ndump\n", store)[0]["controls"]
+        browser.click_control(opts["opt1(0)"])  # quota: 少なく
+        browser.click_control(opts["iii(0)"])  # ＯＫ
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub again")
+        browser.wait_for(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})"
+                         ".includes('opti2=200')", 5, "the saved quota")
+        time.sleep(0.5)  # the copy to IndexedDB is asynchronous
+        browser.eval("window.zorOldPage = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, "the first frame after the reload")
+        text = browser.eval(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})")
+        check("opti2=200" in text, "the quota 200 read back from the browser's storage")
+        check(high in text.splitlines(), f"the high score read back too ({high})")
+
+        print("終了 ends the game; the page says so and starts it again")
+        browser.key("Enter", "Enter", 13)
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub after the reload")
+        browser.click_control(hub["Command2"])
+        browser.wait_for("document.body.classList.contains('ended')", 5, "the ended message")
+        check(browser.eval("getComputedStyle(document.getElementById('ended')).display") == "flex",
+              "the page shows that the game has ended")
+        browser.screenshot("ended.png")
+        browser.eval("document.getElementById('restart').click()")
+        browser.wait_for("!document.body.classList.contains('ended') && " + FIRST_FRAME, 30,
+                         "the title after a restart")
+        check(browser.eval("document.title") == "ゾルバトンＳＰ", "started again at the title")
+        check(not browser.errors, f"no console error {browser.errors}")
+
+        print("storage refused: a line on the page, and the game goes on")
+        browser.close()
+        browser = Browser(os.path.join(work, "profile-refused"))
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "Object.defineProperty(window, 'indexedDB', { get() {"
+            " throw new DOMException('refused by the test', 'SecurityError'); } });"))
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame without storage")
+        check("読めません" in browser.eval(STATUS), f"the page says the settings cannot be read"
+              f" ({browser.eval(STATUS)!r})")
+        browser.key("Enter", "Enter", 13)
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub without storage")
+        browser.wait_for(STATUS + ".includes('保存できません')", 5, "the line about the save")
+        check(True, f"the hub opened and the page says the save failed ({browser.eval(STATUS)!r})")
+        check(not browser.errors, f"no console error {browser.errors}")
+    except Failure as e:
+        print("FAIL:", e, file=sys.stderr)
+        if browser.console:
+            print("console:", *browser.console[-20:], sep="\n  ", file=sys.stderr)
+        return 1
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+    print("test-web: all checks passed; screenshots in", OUT)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

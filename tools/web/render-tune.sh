@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Renders the tune for the page, which has no MIDI synth: the desktop's FluidSynth with the
+# soundfont and the gain the desktop plays it with, cut to one loop of the tune (tuneloop).
+#
+# usage: tools/web/render-tune.sh TUNELOOP MUSIC.mid OUT.wav
+set -euo pipefail
+[[ $# -eq 3 ]] || { echo "usage: render-tune.sh TUNELOOP MUSIC.mid OUT.wav" >&2; exit 2; }
+tuneloop=$1 midi=$2 out=$3
+
+# The desktop's choice, in its order (platform/sdl/sdl_audio.cpp): a soundfont named in
+# SDL_SOUNDFONTS, else the small General MIDI fonts first.
+soundfont=
+for candidate in ${SDL_SOUNDFONTS:+"${SDL_SOUNDFONTS%%:*}"} /usr/share/sounds/sf2/TimGM6mb.sf2 \
+  /usr/share/sounds/sf2/default-GM.sf2 /usr/share/sounds/sf2/FluidR3_GM.sf2 \
+  /usr/share/soundfonts/default.sf2 /usr/share/soundfonts/FluidR3_GM.sf2; do
+  if [[ -r $candidate ]]; then soundfont=$candidate; break; fi
+done
+[[ -n $soundfont ]] || { echo "render-tune: no soundfont; install timgm6mb-soundfont" >&2; exit 1; }
+command -v fluidsynth >/dev/null || { echo "render-tune: run tools/install-deps.sh --with-web" >&2; exit 1; }
+
+render=$(mktemp --suffix=.wav)
+trap 'rm -f "$render"' EXIT
+# The desktop's music volume 64 of 128 is SDL_mixer's synth gain 0.6; 44.1 kHz 16-bit stereo
+# as its mixer opens the device.
+fluidsynth -q -ni -g 0.6 -r 44100 -O s16 -T wav -F "$render" "$soundfont" "$midi" >/dev/null
+"$tuneloop" "$midi" "$render" "$out"
