@@ -7,6 +7,23 @@
 #include "platform/sdl/text_layout.h"
 
 namespace zor {
+namespace {
+
+// The size of the laid-out text: its widest line, and its lines' height.
+SDL_Point measure_text(const SizedFont* sized, const std::string& text, int width) {
+    if (!sized) return {0, 0};
+    TTF_Font* font = sized->use();
+    const std::vector<std::string> lines = layout_lines(fit_count(font), text, width);
+    int w = 0;
+    for (const std::string& line : lines) {
+        int lw = 0, lh = 0;
+        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &lw, &lh) == 0) w = std::max(w, lw);
+    }
+    return {w, static_cast<int>(lines.size()) * TTF_FontHeight(font)};
+}
+
+}  // namespace
+
 namespace message_box {
 
 int text_left_in_box(const MessageBoxRequest& r) {

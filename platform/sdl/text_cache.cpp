@@ -1,6 +1,7 @@
 #include "platform/sdl/text_cache.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/sdl/text_layout.h"
@@ -22,26 +23,33 @@ TextCache::~TextCache() {
 }
 
 const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text, Color color,
-                                Color background, int wrap_width, Alignment alignment) {
+                                Color background, int wrap_width, Alignment alignment,
+                                int seen_height) {
     if (!sized || text.empty()) return nullptr;
-    auto it = texts_.find(TextProbe{sized, text, color, background, wrap_width, alignment});
+    auto it =
+        texts_.find(TextProbe{sized, text, color, background, wrap_width, alignment, seen_height});
     if (it != texts_.end()) {
         it->second.last_used = frame_;
         return it->second.texture ? &it->second : nullptr;
     }
-    TextBlock block = render(sized, text, color, background, wrap_width, alignment);
-    const auto stored =
-        texts_.emplace(TextKey{sized, text, color, background, wrap_width, alignment}, block).first;
-    return stored->second.texture ? &stored->second : nullptr;
+    TextBlock block = render(sized, text, color, background, wrap_width, alignment, seen_height);
+    const auto stored = texts_.emplace(
+        TextKey{sized, text, color, background, wrap_width, alignment, seen_height}, block);
+    return stored.first->second.texture ? &stored.first->second : nullptr;
 }
 
 TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Color color,
-                            Color background, int wrap_width, Alignment alignment) {
+                            Color background, int wrap_width, Alignment alignment,
+                            int seen_height) {
     TTF_Font* font = sized->use();
     TextBlock block;
     block.last_used = frame_;
-    const std::vector<std::string> lines = layout_lines(font, text, wrap_width);
-    const int line_height = TTF_FontHeight(font);
+    const int line_height = std::max(1, TTF_FontHeight(font));
+    const size_t max_lines =
+        seen_height > 0 ? static_cast<size_t>((seen_height + line_height - 1) / line_height)
+                        : std::numeric_limits<size_t>::max();
+    const std::vector<std::string> lines =
+        layout_lines(fit_count(font), text, wrap_width, max_lines);
     const SDL_Color ink{static_cast<Uint8>(red_of(color)), static_cast<Uint8>(green_of(color)),
                         static_cast<Uint8>(blue_of(color)), 255};
     std::vector<SDL_Surface*> rendered;

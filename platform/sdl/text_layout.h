@@ -1,22 +1,23 @@
 // Text broken into lines: at line breaks, and wrapped to a width in pixels.
 #pragma once
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+#include <cstddef>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_fonts.h"
-
 namespace zor {
+
+// How many code points at the start of `text` (ended by a zero) fit in `width` pixels in the
+// font laid out in; false when the font cannot measure it.
+using FitCount = std::function<bool(const char* text, int width, int& count)>;
 
 // Lines break at carriage return + line feed, or a lone line feed (a trailing break adds no
 // line), and wrap to `width` (0: no wrapping): between any two characters of Japanese text, at
-// a space inside Latin words when there is one.
-std::vector<std::string> layout_lines(TTF_Font* font, const std::string& text, int width);
-
-// The size of the laid-out text: its widest line, and its lines' height.
-SDL_Point measure_text(const SizedFont* sized, const std::string& text, int width);
+// a space inside Latin words when there is one. Stops after `max_lines` lines. The work is
+// linear in the length of the text laid out.
+std::vector<std::string> layout_lines(const FitCount& fit, const std::string& text, int width,
+                                      size_t max_lines = std::numeric_limits<size_t>::max());
 
 }  // namespace zor

@@ -23,8 +23,13 @@ SDL_Rect TextPainter::draw(const Font& font, int scale, const std::string& text,
     const int wrap_width = look.wrap ? std::max(1, area.w) : 0;
     // The two copies of greyed text overlap, so they are blended.
     const Color background = look.greyed ? -1 : look.background;
+    // Left-aligned text set from the top shows only its lines above the bounds' bottom, so a
+    // long text costs only what can be seen of it.
+    const int seen_height = look.alignment == Alignment::Left && !look.centre_vertically
+                                ? std::max(1, bounds.y + bounds.h - area.y)
+                                : 0;
     const TextBlock* block = cache_.get(f, text, look.greyed ? kShadow : look.color, background,
-                                        wrap_width, look.alignment);
+                                        wrap_width, look.alignment, seen_height);
     if (!block) return nothing;
     int x = area.x;
     if (look.alignment == Alignment::Center) x += (area.w - block->w) / 2;
@@ -41,7 +46,8 @@ SDL_Rect TextPainter::draw(const Font& font, int scale, const std::string& text,
     SDL_RenderSetClipRect(renderer_, &inner);
     if (look.greyed) {
         // The engraved look of disabled text: a white copy one pixel down and right.
-        if (const TextBlock* hi = cache_.get(f, text, kWhite, -1, wrap_width, look.alignment)) {
+        if (const TextBlock* hi =
+                cache_.get(f, text, kWhite, -1, wrap_width, look.alignment, seen_height)) {
             const SDL_Rect lower{x + scale, y + scale, hi->w, hi->h};
             SDL_RenderCopy(renderer_, hi->texture, nullptr, &lower);
         }
