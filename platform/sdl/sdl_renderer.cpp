@@ -49,8 +49,8 @@ bool shown(const Control& c) {
 
 }  // namespace
 
-FormRenderer::FormRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), pictures_(renderer), text_(renderer, fonts) {}
+FormRenderer::FormRenderer(SDL_Renderer* renderer, FontLibrary& fonts, bool recolour_text)
+    : renderer_(renderer), pictures_(renderer), text_(renderer, fonts, recolour_text) {}
 
 FormRenderer::~FormRenderer() = default;
 

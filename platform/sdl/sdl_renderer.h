@@ -17,7 +17,8 @@ SDL_Rect drawn_area(const Form& form, const Control& c, int scale, int x, int y)
 
 class FormRenderer {
 public:
-    FormRenderer(SDL_Renderer* renderer, FontLibrary& fonts);
+    // `recolour_text`: see TextCache.
+    FormRenderer(SDL_Renderer* renderer, FontLibrary& fonts, bool recolour_text = true);
     ~FormRenderer();
     FormRenderer(const FormRenderer&) = delete;
     FormRenderer& operator=(const FormRenderer&) = delete;
@@ -27,6 +28,8 @@ public:
     // no new frame.
     void draw_form(const Form& form, int scale, int x, int y, bool more_of_the_frame = false);
     void draw_message_box(const MessageBoxView& view, int scale, int x, int y);
+    // What the rendered texts hold in textures.
+    size_t text_cache_bytes() const { return text_.cache_bytes(); }
 
 private:
     void draw_control(const Control& c, const SDL_Rect& rect, const SDL_Rect& clip, int scale,

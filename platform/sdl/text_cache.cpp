@@ -9,13 +9,23 @@
 namespace zor {
 namespace {
 
-// Unused texts go after this many frames, so old captions do not pile up.
+// Blended text is its colour under an alpha that does not depend on the colour, so a caption
+// whose colour changes keeps its texture with the colour written in anew: the same pixels as a
+// texture rendered in that colour. (Colour modulation of a white texture is not: SDL's software
+// blitter rounds a modulated blend differently, off by one in hundreds of pixels.)
+constexpr Color kAnyColour = -1;
+
 constexpr uint64_t kEvictAfterFrames = 600;
 constexpr uint64_t kSweepEveryFrames = 60;
 
+size_t bytes_of(const TextBlock& block) {
+    return static_cast<size_t>(block.w) * static_cast<size_t>(block.h) * 4 + block.coverage.size();
+}
+
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextCache::TextCache(SDL_Renderer* renderer, bool recolour)
+    : renderer_(renderer), recolour_(recolour) {}
 
 TextCache::~TextCache() {
     for (auto& [key, block] : texts_)
@@ -24,23 +34,66 @@ TextCache::~TextCache() {
 
 const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text, Color color,
                                 Color background, int wrap_width, Alignment alignment,
-                                int seen_height) {
+                                int seen_height, bool own_colour) {
     if (!sized || text.empty()) return nullptr;
-    auto it =
-        texts_.find(TextProbe{sized, text, color, background, wrap_width, alignment, seen_height});
-    if (it != texts_.end()) {
-        it->second.last_used = frame_;
-        return it->second.texture ? &it->second : nullptr;
+    const bool recolourable = recolour_ && background < 0 && !own_colour;
+    const Color key_color = recolourable ? kAnyColour : color;
+    auto it = texts_.find(
+        TextProbe{sized, text, key_color, background, wrap_width, alignment, seen_height});
+    if (it == texts_.end()) {
+        TextBlock block = render(sized, text, color, background, wrap_width, alignment, seen_height,
+                                 recolourable);
+        make_room(bytes_of(block));
+        bytes_ += bytes_of(block);
+        it = texts_
+                 .emplace(TextKey{sized, text, key_color, background, wrap_width, alignment,
+                                  seen_height},
+                          std::move(block))
+                 .first;
     }
-    TextBlock block = render(sized, text, color, background, wrap_width, alignment, seen_height);
-    const auto stored = texts_.emplace(
-        TextKey{sized, text, color, background, wrap_width, alignment, seen_height}, block);
-    return stored.first->second.texture ? &stored.first->second : nullptr;
+    TextBlock& found = it->second;
+    found.last_used = frame_;
+    if (!found.texture) return nullptr;
+    if (found.color != color) recolour(found, color);
+    return &found;
+}
+
+void TextCache::make_room(size_t needed) {
+    // The least recently used go first; what this frame has drawn stays, as its caller may
+    // still hold it.
+    while (bytes_ + needed > kMaxBytes) {
+        auto oldest = texts_.end();
+        for (auto it = texts_.begin(); it != texts_.end(); ++it)
+            if (it->second.last_used != frame_ &&
+                (oldest == texts_.end() || it->second.last_used < oldest->second.last_used))
+                oldest = it;
+        if (oldest == texts_.end()) return;
+        bytes_ -= bytes_of(oldest->second);
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        texts_.erase(oldest);
+    }
+}
+
+void TextCache::recolour(TextBlock& block, Color color) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(block.texture, nullptr, &pixels, &pitch) != 0) return;
+    const uint32_t rgb = static_cast<uint32_t>(red_of(color)) << 16 |
+                         static_cast<uint32_t>(green_of(color)) << 8 |
+                         static_cast<uint32_t>(blue_of(color));
+    const uint8_t* alpha = block.coverage.data();
+    for (int y = 0; y < block.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < block.w; ++x, ++alpha)
+            row[x] = *alpha ? static_cast<uint32_t>(*alpha) << 24 | rgb : 0;
+    }
+    SDL_UnlockTexture(block.texture);
+    block.color = color;
 }
 
 TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Color color,
-                            Color background, int wrap_width, Alignment alignment,
-                            int seen_height) {
+                            Color background, int wrap_width, Alignment alignment, int seen_height,
+                            bool recolourable) {
     TTF_Font* font = sized->use();
     TextBlock block;
     block.last_used = frame_;
@@ -105,7 +158,24 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
                 }
             }
         }
-        block.texture = SDL_CreateTextureFromSurface(renderer_, out);
+        block.color = color;
+        if (recolourable) {
+            block.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, w, h);
+            if (block.texture) {
+                SDL_UpdateTexture(block.texture, nullptr, out->pixels, out->pitch);
+                block.coverage.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+                for (int y = 0; y < h; ++y) {
+                    const auto* row = reinterpret_cast<const uint32_t*>(
+                        static_cast<const uint8_t*>(out->pixels) + y * out->pitch);
+                    for (int x = 0; x < w; ++x)
+                        block.coverage[static_cast<size_t>(y) * w + x] =
+                            static_cast<uint8_t>(row[x] >> 24);
+                }
+            }
+        } else {
+            block.texture = SDL_CreateTextureFromSurface(renderer_, out);
+        }
         if (block.texture) {
             SDL_SetTextureBlendMode(block.texture,
                                     background >= 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -122,6 +192,7 @@ void TextCache::end_frame() {
     if (frame_ % kSweepEveryFrames != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.last_used > kEvictAfterFrames) {
+            bytes_ -= bytes_of(it->second);
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = texts_.erase(it);
         } else {

@@ -6,8 +6,8 @@
 
 namespace zor {
 
-TextPainter::TextPainter(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), fonts_(fonts), cache_(renderer) {}
+TextPainter::TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, bool recolour)
+    : renderer_(renderer), fonts_(fonts), cache_(renderer, recolour) {}
 
 const TextBlock* TextPainter::block(const Font& font, int scale, const std::string& text,
                                     const TextLook& look, int area_width) {
@@ -47,7 +47,7 @@ SDL_Rect TextPainter::draw(const Font& font, int scale, const std::string& text,
     if (look.greyed) {
         // The engraved look of disabled text: a white copy one pixel down and right.
         if (const TextBlock* hi =
-                cache_.get(f, text, kWhite, -1, wrap_width, look.alignment, seen_height)) {
+                cache_.get(f, text, kWhite, -1, wrap_width, look.alignment, seen_height, true)) {
             const SDL_Rect lower{x + scale, y + scale, hi->w, hi->h};
             SDL_RenderCopy(renderer_, hi->texture, nullptr, &lower);
         }

@@ -24,7 +24,7 @@ struct TextLook {
 
 class TextPainter {
 public:
-    TextPainter(SDL_Renderer* renderer, FontLibrary& fonts);
+    TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, bool recolour);
 
     // Text placed in `area`, drawn only inside `bounds`; returns where it landed (empty when
     // nothing was drawn).
@@ -36,6 +36,7 @@ public:
 
     void begin_frame() { cache_.begin_frame(); }
     void end_frame() { cache_.end_frame(); }
+    size_t cache_bytes() const { return cache_.bytes(); }
 
 private:
     SDL_Renderer* renderer_;
