@@ -142,7 +142,7 @@ void FormRenderer::draw_control(const Control& c, const SDL_Rect& rect, const SD
             draw_choice(renderer_, text_, c, rect, clip, scale, focused);
             break;
         case ControlKind::TextBox:
-            draw_text_box(renderer_, text_, c, rect, scale);
+            draw_text_box(renderer_, text_, c, rect, scale, focused);
             break;
     }
 }

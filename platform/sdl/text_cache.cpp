@@ -142,6 +142,19 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
                     if ((src[px] >> 24) > (dst[px] >> 24)) dst[px] = src[px];
             }
         }
+        int left = w, top = h, right = -1, bottom = -1;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(out->pixels) + y * out->pitch);
+            for (int x = 0; x < w; ++x)
+                if (row[x] >> 24) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        }
+        if (right >= 0) block.ink = {left, top, right - left + 1, bottom - top + 1};
         if (background >= 0) {
             const int fg[3] = {red_of(color), green_of(color), blue_of(color)};
             const int bg[3] = {red_of(background), green_of(background), blue_of(background)};

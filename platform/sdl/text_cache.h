@@ -21,6 +21,7 @@ struct TextBlock {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     uint64_t last_used = 0;
+    SDL_Rect ink{0, 0, 0, 0};       // where its glyphs cover any pixel, in the block
     Color color = 0;                // what the texture holds now
     std::vector<uint8_t> coverage;  // a recoloured block's alpha, row by row
 };

@@ -21,13 +21,13 @@ SDL_Rect TextPainter::draw(const Font& font, int scale, const std::string& text,
     if (text.empty()) return nothing;
     const SizedFont* f = fonts_.get(font, scale);
     const int wrap_width = look.wrap ? std::max(1, area.w) : 0;
-    // The two copies of greyed text overlap, so they are blended.
-    const Color background = look.greyed ? -1 : look.background;
     // Left-aligned text set from the top shows only its lines above the bounds' bottom, so a
     // long text costs only what can be seen of it.
     const int seen_height = look.alignment == Alignment::Left && !look.centre_vertically
                                 ? std::max(1, bounds.y + bounds.h - area.y)
                                 : 0;
+    // The two copies of greyed text overlap, so they are blended.
+    const Color background = look.greyed ? -1 : look.background;
     const TextBlock* block = cache_.get(f, text, look.greyed ? kShadow : look.color, background,
                                         wrap_width, look.alignment, seen_height);
     if (!block) return nothing;
@@ -36,13 +36,56 @@ SDL_Rect TextPainter::draw(const Font& font, int scale, const std::string& text,
     if (look.alignment == Alignment::Right) x += area.w - block->w;
     const int y = look.centre_vertically ? area.y + (area.h - block->h) / 2 : area.y;
     const SDL_Rect dst{x, y, block->w, block->h};
-    SDL_Texture* texture = block->texture;
+    if (!copy(f, scale, text, look, block, wrap_width, seen_height, x, y, bounds)) return nothing;
+    return dst;
+}
 
+SDL_Rect TextPainter::draw_fitted(const Font& font, int scale, const std::string& text,
+                                  const TextLook& look, const SDL_Rect& area,
+                                  const SDL_Rect& ink_area, const SDL_Rect& bounds) {
+    const SDL_Rect nothing{area.x, area.y, 0, 0};
+    if (text.empty()) return nothing;
+    // A point at scale 1 is three quarters of a pixel: each step is a pixel smaller.
+    constexpr double kStep = 0.75, kSmallest = 4.5;
+    const Color background = look.greyed ? -1 : look.background;
+    Font sized = font;
+    for (;;) {
+        const SizedFont* f = fonts_.get(sized, scale);
+        const TextBlock* block =
+            cache_.get(f, text, look.greyed ? kShadow : look.color, background, 0, look.alignment);
+        if (!block) return nothing;
+        const SDL_Rect& ink = block->ink;
+        const bool fits = ink.w <= ink_area.w && ink.h <= ink_area.h;
+        if (!fits && sized.size - kStep >= kSmallest) {
+            sized.size -= kStep;
+            continue;
+        }
+        int x = area.x + (area.w - block->w) / 2;
+        int y = look.centre_vertically ? area.y + (area.h - block->h) / 2 : area.y;
+        // The least move that brings the glyphs inside the ink area.
+        auto into = [](int at, int size, int lo, int span) {
+            if (size > span) return lo + (span - size) / 2;
+            return std::clamp(at, lo, lo + span - size);
+        };
+        const int ink_x = into(x + ink.x, ink.w, ink_area.x, ink_area.w);
+        const int ink_y = into(y + ink.y, ink.h, ink_area.y, ink_area.h);
+        x = ink_x - ink.x;
+        y = ink_y - ink.y;
+        if (!copy(f, scale, text, look, block, 0, 0, x, y, bounds)) return nothing;
+        return {ink_x, ink_y, ink.w, ink.h};
+    }
+}
+
+bool TextPainter::copy(const SizedFont* f, int scale, const std::string& text, const TextLook& look,
+                       const TextBlock* block, int wrap_width, int seen_height, int x, int y,
+                       const SDL_Rect& bounds) {
     SDL_Rect outer{};
     SDL_RenderGetClipRect(renderer_, &outer);
     const bool was_clipped = SDL_RenderIsClipEnabled(renderer_);
     const SDL_Rect inner = was_clipped ? intersect(outer, bounds) : bounds;
-    if (empty(inner)) return nothing;
+    if (empty(inner)) return false;
+    SDL_Texture* texture = block->texture;
+    const SDL_Rect dst{x, y, block->w, block->h};
     SDL_RenderSetClipRect(renderer_, &inner);
     if (look.greyed) {
         // The engraved look of disabled text: a white copy one pixel down and right.
@@ -54,7 +97,7 @@ SDL_Rect TextPainter::draw(const Font& font, int scale, const std::string& text,
     }
     SDL_RenderCopy(renderer_, texture, nullptr, &dst);
     SDL_RenderSetClipRect(renderer_, was_clipped ? &outer : nullptr);
-    return dst;
+    return true;
 }
 
 }  // namespace zor

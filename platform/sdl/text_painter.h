@@ -30,6 +30,11 @@ public:
     // nothing was drawn).
     SDL_Rect draw(const Font& font, int scale, const std::string& text, const TextLook& look,
                   const SDL_Rect& area, const SDL_Rect& bounds);
+    // A caption on one line per line break, placed as `draw` places it in `area` and, where
+    // its glyphs would leave `ink_area`, moved inside it; where they cannot fit, at the largest
+    // smaller size that does. Drawn only inside `bounds`; returns where its glyphs landed.
+    SDL_Rect draw_fitted(const Font& font, int scale, const std::string& text, const TextLook& look,
+                         const SDL_Rect& area, const SDL_Rect& ink_area, const SDL_Rect& bounds);
     // The block `draw` would place for an ungreyed look wrapped to `area_width`.
     const TextBlock* block(const Font& font, int scale, const std::string& text,
                            const TextLook& look, int area_width);
@@ -39,6 +44,12 @@ public:
     size_t cache_bytes() const { return cache_.bytes(); }
 
 private:
+    // The block and its white engraving where the look is greyed, copied at (x, y); false
+    // when nothing of it can show.
+    bool copy(const SizedFont* font, int scale, const std::string& text, const TextLook& look,
+              const TextBlock* block, int wrap_width, int seen_height, int x, int y,
+              const SDL_Rect& bounds);
+
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     TextCache cache_;

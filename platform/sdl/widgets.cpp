@@ -39,10 +39,17 @@ void draw_button(SDL_Renderer* renderer, TextPainter& text, const SDL_Rect& rect
         edge(renderer, r, u, kWhite, kBlack);
         edge(renderer, inset(r, u), u, face, kShadow);
     }
+    // The focus ring runs just inside the bevel; the caption's glyphs stay inside it, focused
+    // or not, so that focus never moves or crosses them. The gap between them grows with the
+    // scale; at scale 1 a pixel more would leave the short buttons' captions unreadable.
+    const SDL_Rect ring = inset(rect, 3 * u);
     SDL_Rect text_area = inset(rect, 4 * u);
+    SDL_Rect ink_area = inset(ring, u + u / 2);
     if (pressed) {
         text_area.x += u;
         text_area.y += u;
+        ink_area.x += u;
+        ink_area.y += u;
     }
     TextLook look;
     look.color = fore;
@@ -50,9 +57,8 @@ void draw_button(SDL_Renderer* renderer, TextPainter& text, const SDL_Rect& rect
     look.alignment = Alignment::Center;
     look.centre_vertically = true;
     look.greyed = !enabled;
-    // A caption too big for the face is cut at the bevel.
-    text.draw(font, scale, caption, look, text_area, inset(r, 2 * u));
-    if (focused) dotted(renderer, inset(rect, 4 * u), u, kBlack);
+    text.draw_fitted(font, scale, caption, look, text_area, ink_area, inset(r, 2 * u));
+    if (focused) dotted(renderer, ring, u, kBlack);
 }
 
 void draw_choice(SDL_Renderer* renderer, TextPainter& painter, const Control& c,
@@ -126,7 +132,7 @@ void draw_label(SDL_Renderer* renderer, TextPainter& text, const Control& c, con
 }
 
 void draw_text_box(SDL_Renderer* renderer, TextPainter& text, const Control& c,
-                   const SDL_Rect& rect, int scale) {
+                   const SDL_Rect& rect, int scale, bool focused) {
     const int u = scale;
     fill(renderer, rect, c.BackColor);
     edge(renderer, rect, u, kShadow, kWhite);
@@ -136,6 +142,8 @@ void draw_text_box(SDL_Renderer* renderer, TextPainter& text, const Control& c,
     look.background = c.BackColor;
     look.greyed = !c.Enabled;
     text.draw(c.font, scale, c.Caption, look, inset(rect, 3 * u), inset(rect, 2 * u));
+    // Focused, a ring just inside the sunken edge, as a list shows it has the keyboard.
+    if (focused) dotted(renderer, inset(rect, 2 * u), u, kBlack);
 }
 
 }  // namespace zor

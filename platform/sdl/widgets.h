@@ -20,6 +20,6 @@ void draw_choice(SDL_Renderer* renderer, TextPainter& text, const Control& c, co
 void draw_label(SDL_Renderer* renderer, TextPainter& text, const Control& c, const SDL_Rect& rect,
                 int scale);
 void draw_text_box(SDL_Renderer* renderer, TextPainter& text, const Control& c,
-                   const SDL_Rect& rect, int scale);
+                   const SDL_Rect& rect, int scale, bool focused);
 
 }  // namespace zor
