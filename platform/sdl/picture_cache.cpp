@@ -70,23 +70,31 @@ void PictureCache::draw(const Picture& picture, const SDL_Rect& dst) {
         if (it == scaled_.end() && scaled_this_frame_ < kMaxScaledPerFrame &&
             picture.argb.size() >= static_cast<size_t>(picture.width) * picture.height) {
             ++scaled_this_frame_;
-            std::vector<uint32_t> pixels(static_cast<size_t>(dst.w) * dst.h);
-            std::vector<int> column(static_cast<size_t>(dst.w));
-            for (int x = 0; x < dst.w; ++x)
-                column[x] = static_cast<int>((2 * static_cast<int64_t>(x) + 1) * picture.width /
-                                             (2 * static_cast<int64_t>(dst.w)));
-            for (int y = 0; y < dst.h; ++y) {
-                const int sy = static_cast<int>((2 * static_cast<int64_t>(y) + 1) * picture.height /
-                                                (2 * static_cast<int64_t>(dst.h)));
-                const uint32_t* src = picture.argb.data() + static_cast<size_t>(sy) * picture.width;
-                uint32_t* out = pixels.data() + static_cast<size_t>(y) * dst.w;
-                for (int x = 0; x < dst.w; ++x) out[x] = src[column[x]];
-            }
-            if (SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                                   SDL_TEXTUREACCESS_STATIC, dst.w, dst.h)) {
-                SDL_UpdateTexture(t, nullptr, pixels.data(), dst.w * 4);
+            // Scaled straight into the texture's own pixels: no second full copy is held.
+            SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, dst.w, dst.h);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+                std::vector<int> column(static_cast<size_t>(dst.w));
+                for (int x = 0; x < dst.w; ++x)
+                    column[x] = static_cast<int>((2 * static_cast<int64_t>(x) + 1) * picture.width /
+                                                 (2 * static_cast<int64_t>(dst.w)));
+                for (int y = 0; y < dst.h; ++y) {
+                    const int sy =
+                        static_cast<int>((2 * static_cast<int64_t>(y) + 1) * picture.height /
+                                         (2 * static_cast<int64_t>(dst.h)));
+                    const uint32_t* src =
+                        picture.argb.data() + static_cast<size_t>(sy) * picture.width;
+                    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                            static_cast<size_t>(y) * pitch);
+                    for (int x = 0; x < dst.w; ++x) out[x] = src[column[x]];
+                }
+                SDL_UnlockTexture(t);
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                 it = scaled_.emplace(key, CachedTexture{t, frame_}).first;
+            } else if (t) {
+                SDL_DestroyTexture(t);
             }
         }
         if (it != scaled_.end()) {
