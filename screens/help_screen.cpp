@@ -1,8 +1,8 @@
 #include "screens/help_screen.h"
 
 #include "media/art.h"
-#include "platform/forms/host.h"
 #include "platform/formats/ini_text.h"
+#include "platform/forms/host.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/layout.h"
 #include "platform/os/paths.h"
@@ -21,7 +21,9 @@ constexpr FormLayout kWindow{.caption = "ヘルプ",
                              .close_box = false,
                              .icon = program_icon};
 
-constexpr const char* kBody =
+}  // namespace
+
+const char* const HelpForm::kBody =
     "【遊び方】\r\n"
     "上から落ちてくる自分の玉を ← → で動かし、床を歩く人の上に落として"
     "踏みつぶします。踏むと得点が入り、「ＨＩＴ！」が飛んでいる間に続けて踏むと"
@@ -46,43 +48,8 @@ constexpr const char* kBody =
     "【ハイスコア】\r\n"
     "上位５つを日付と時刻つきで記録します。「ハイスコア抹消」で消せます。";
 
-constexpr const char* kStoreNote =
+const char* const HelpForm::kStoreNote =
     "【設定ファイル】オプションとハイスコアの保存先（モード選択画面で保存）";
-
-const LayoutRow kRows[] = {
-    {.name = "Command1",
-     .kind = ControlKind::Button,
-     .place = {2760, 5670, 1695, 375},
-     .caption = "閉じる"},
-    {.name = "Label1",
-     .kind = ControlKind::Label,
-     .place = {0, 0, 7200, 555},
-     .caption = "＊＊＊＊ゾルバトン　ヘルプ＊＊＊＊",
-     .font = {"ＭＳ Ｐゴシック", 18},
-     .fore = RGB(255, 255, 255),
-     .back = RGB(0, 0, 0),
-     .alignment = Alignment::Center},
-    {.name = "Label2",
-     .kind = ControlKind::Label,
-     .place = {240, 690, 6720, 4260},
-     .caption = kBody,
-     .font = {"ＭＳ ゴシック", 9},
-     .transparent = true},
-    {.name = "Label3",
-     .kind = ControlKind::Label,
-     .place = {240, 4980, 6720, 210},
-     .caption = kStoreNote,
-     .font = {"ＭＳ ゴシック", 9},
-     .transparent = true},
-    {.name = "Label4",
-     .kind = ControlKind::Label,
-     .place = {240, 5250, 6720, 330},
-     .font = {"ＭＳ ゴシック", 9},
-     .back = RGB(255, 255, 255),
-     .border = true},
-};
-
-}  // namespace
 
 std::string settings_file_path(const Host& host) {
     const SettingsStore* store = host.services().store;
@@ -90,15 +57,8 @@ std::string settings_file_path(const Host& host) {
     return join_path(folder, ini_file_name_for(kStoreApplication));
 }
 
-HelpForm::HelpForm(Host& host)
-    : Form(host, "HelpForm"),
-      Command1(*this, ControlKind::Button, "Command1"),
-      Label1(*this, ControlKind::Label, "Label1"),
-      Label2(*this, ControlKind::Label, "Label2"),
-      Label3(*this, ControlKind::Label, "Label3"),
-      Label4(*this, ControlKind::Label, "Label4") {
+HelpForm::HelpForm(Host& host) : Form(host, "HelpForm") {
     apply_layout(*this, kWindow);
-    apply_layout(*this, kRows);
     Command1.Click = [this] { Command1_Click(); };
 }
 

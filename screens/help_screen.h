@@ -5,6 +5,7 @@
 
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 
 namespace zor {
 
@@ -16,11 +17,38 @@ public:
     void Form_KeyDown(int key_code, int shift) override;
     void Command1_Click();
 
-    Control Command1;  // "閉じる", first so that Enter and Space close at once
-    Control Label1;
-    Control Label2;
-    Control Label3;
-    Control Label4;
+private:
+    static const char* const kBody;
+    static const char* const kStoreNote;
+
+public:
+    // First, so that Enter and Space close at once.
+    ZOR_CONTROL(Command1, {.kind = ControlKind::Button,
+                           .place = {2760, 5670, 1695, 375},
+                           .caption = "閉じる"});
+    ZOR_CONTROL(Label1, {.kind = ControlKind::Label,
+                         .place = {0, 0, 7200, 555},
+                         .caption = "＊＊＊＊ゾルバトン　ヘルプ＊＊＊＊",
+                         .font = {"ＭＳ Ｐゴシック", 18},
+                         .fore = RGB(255, 255, 255),
+                         .back = RGB(0, 0, 0),
+                         .alignment = Alignment::Center});
+    ZOR_CONTROL(Label2, {.kind = ControlKind::Label,
+                         .place = {240, 690, 6720, 4260},
+                         .caption = kBody,
+                         .font = {"ＭＳ ゴシック", 9},
+                         .transparent = true});
+    ZOR_CONTROL(Label3, {.kind = ControlKind::Label,
+                         .place = {240, 4980, 6720, 210},
+                         .caption = kStoreNote,
+                         .font = {"ＭＳ ゴシック", 9},
+                         .transparent = true});
+    // The settings file's path, filled in at load.
+    ZOR_CONTROL(Label4, {.kind = ControlKind::Label,
+                         .place = {240, 5250, 6720, 330},
+                         .font = {"ＭＳ ゴシック", 9},
+                         .back = RGB(255, 255, 255),
+                         .border = true});
 };
 
 // Where the options and the high scores are kept: the store's folder and file.

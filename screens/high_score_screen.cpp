@@ -16,34 +16,12 @@ constexpr FormLayout kWindow{.caption = "ハイスコア",
                              .close_box = true,
                              .icon = high_score_icon};
 
-const LayoutRow kRows[] = {
-    {.name = "Text1",
-     .kind = ControlKind::TextBox,
-     .place = {480, 360, 3735, 1695},
-     .font = {"ＭＳ ゴシック", 9},
-     .back = RGB(255, 255, 255)},
-    {.name = "Command2",
-     .kind = ControlKind::Button,
-     .place = {600, 2160, 1695, 300},
-     .caption = "ハイスコア抹消"},
-    {.name = "Command1",
-     .kind = ControlKind::Button,
-     .place = {2520, 2160, 1695, 255},
-     .caption = "ＯＫ"},
-};
-
 constexpr int kShownRows = 5;
 
 }  // namespace
 
-Form7::Form7(Host& host, Module1& shared)
-    : Form(host, "Form7"),
-      Command1(*this, ControlKind::Button, "Command1"),
-      Command2(*this, ControlKind::Button, "Command2"),
-      Text1(*this, ControlKind::TextBox, "Text1"),
-      shared_(shared) {
+Form7::Form7(Host& host, Module1& shared) : Form(host, "Form7"), shared_(shared) {
     apply_layout(*this, kWindow);
-    apply_layout(*this, kRows);
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
 }

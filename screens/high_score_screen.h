@@ -6,6 +6,7 @@
 #include "module1/module1.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 
 namespace zor {
 
@@ -18,9 +19,15 @@ public:
     void Command2_Click();
 
     // "ＯＫ" ahead of the erase button and the list, so that the focus at load is on it.
-    Control Command1;
-    Control Command2;
-    Control Text1;
+    ZOR_CONTROL(Command1,
+                {.kind = ControlKind::Button, .place = {2520, 2160, 1695, 255}, .caption = "ＯＫ"});
+    ZOR_CONTROL(Command2, {.kind = ControlKind::Button,
+                           .place = {600, 2160, 1695, 300},
+                           .caption = "ハイスコア抹消"});
+    ZOR_CONTROL(Text1, {.kind = ControlKind::TextBox,
+                        .place = {480, 360, 3735, 1695},
+                        .font = {"ＭＳ ゴシック", 9},
+                        .back = RGB(255, 255, 255)});
 
 private:
     Module1& shared_;

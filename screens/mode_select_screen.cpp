@@ -11,54 +11,10 @@
 namespace zor {
 namespace {
 
-constexpr float kBannerGrowingTop = 105;
 constexpr float kHeldLeft = 1000, kHeldTop = 1000;
 
 constexpr FormLayout kWindow{
     .caption = "モード選択", .client = {750, 1215, 6270, 5235}, .close_box = false};
-
-const LayoutRow kRows[] = {
-    // Pulsed by Timer1; it answers no click and the focus passes over it.
-    {.name = "Command1",
-     .kind = ControlKind::Button,
-     .place = {240, kBannerGrowingTop, 5895, 855},
-     .caption = "ＧＡＭＥ　ＭＯＤＥ",
-     .font = {"ＭＳ ゴシック", 11.25},
-     .back = RGB(192, 192, 192),
-     .tab_stop = false},
-    {.name = "Com",
-     .index = 0,
-     .kind = ControlKind::Button,
-     .place = {1560, 1200, 3060, 540},
-     .caption = "コンピュータ対戦モード"},
-    {.name = "Command4",
-     .kind = ControlKind::Button,
-     .place = {1560, 1800, 3135, 255},
-     .caption = "観戦モード"},
-    {.name = "Com",
-     .index = 1,
-     .kind = ControlKind::Button,
-     .place = {1575, 2160, 3060, 540},
-     .caption = "スコアトライアル"},
-    {.name = "Command5",
-     .kind = ControlKind::Button,
-     .place = {1560, 2760, 3135, 255},
-     .caption = "観戦モード"},
-    {.name = "Com",
-     .index = 2,
-     .kind = ControlKind::Button,
-     .place = {1575, 3120, 3060, 540},
-     .caption = "オプション"},
-    {.name = "Com",
-     .index = 3,
-     .kind = ControlKind::Button,
-     .place = {1575, 3840, 3060, 540},
-     .caption = "ハイスコア"},
-    {.name = "Command2",
-     .kind = ControlKind::Button,
-     .place = {1560, 4560, 3015, 255},
-     .caption = "終了"},
-};
 
 // The screens the four Com buttons open, by index.
 const char* const kComScreens[] = {"Form4", "Form6", "Form3", "Form7"};
@@ -70,17 +26,8 @@ double font_size_as_kept(double points) {
 }
 
 Form2::Form2(Host& host, Module1& shared, SpriteBank& bank)
-    : Form(host, "Form2"),
-      Command1(*this, ControlKind::Button, "Command1"),
-      Com(*this, ControlKind::Button, "Com", 4),
-      Command4(*this, ControlKind::Button, "Command4"),
-      Command5(*this, ControlKind::Button, "Command5"),
-      Command2(*this, ControlKind::Button, "Command2"),
-      Timer1(*this, "Timer1", 1, true),
-      shared_(shared),
-      bank_(bank) {
+    : Form(host, "Form2"), Timer1(*this, "Timer1", 1, true), shared_(shared), bank_(bank) {
     apply_layout(*this, kWindow);
-    apply_layout(*this, kRows);
     Com.on_click([this](int Index) { Com_Click(Index); });
     Command4.Click = [this] { Command4_Click(); };
     Command5.Click = [this] { Command5_Click(); };

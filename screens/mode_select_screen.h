@@ -5,6 +5,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/timer.h"
 
 namespace zor {
@@ -24,11 +25,41 @@ public:
     void Command2_Click();
     void Timer1_Timer();
 
-    Control Command1;  // the "ＧＡＭＥ　ＭＯＤＥ" banner
-    ControlArray Com;
-    Control Command4;
-    Control Command5;
-    Control Command2;
+    static constexpr float kBannerGrowingTop = 105;
+
+    // The "ＧＡＭＥ　ＭＯＤＥ" banner, pulsed by Timer1; it answers no click and the focus
+    // passes over it.
+    ZOR_CONTROL(Command1, {.kind = ControlKind::Button,
+                           .place = {240, kBannerGrowingTop, 5895, 855},
+                           .caption = "ＧＡＭＥ　ＭＯＤＥ",
+                           .font = {"ＭＳ ゴシック", 11.25},
+                           .back = RGB(192, 192, 192),
+                           .tab_stop = false});
+    ZOR_CONTROL_ARRAY(Com,
+                      {.index = 0,
+                       .kind = ControlKind::Button,
+                       .place = {1560, 1200, 3060, 540},
+                       .caption = "コンピュータ対戦モード"},
+                      {.index = 1,
+                       .kind = ControlKind::Button,
+                       .place = {1575, 2160, 3060, 540},
+                       .caption = "スコアトライアル"},
+                      {.index = 2,
+                       .kind = ControlKind::Button,
+                       .place = {1575, 3120, 3060, 540},
+                       .caption = "オプション"},
+                      {.index = 3,
+                       .kind = ControlKind::Button,
+                       .place = {1575, 3840, 3060, 540},
+                       .caption = "ハイスコア"});
+    ZOR_CONTROL(Command4, {.kind = ControlKind::Button,
+                           .place = {1560, 1800, 3135, 255},
+                           .caption = "観戦モード"});
+    ZOR_CONTROL(Command5, {.kind = ControlKind::Button,
+                           .place = {1560, 2760, 3135, 255},
+                           .caption = "観戦モード"});
+    ZOR_CONTROL(Command2,
+                {.kind = ControlKind::Button, .place = {1560, 4560, 3015, 255}, .caption = "終了"});
     Timer Timer1;
 
 private:

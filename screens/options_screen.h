@@ -5,6 +5,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 
 namespace zor {
 
@@ -15,13 +16,61 @@ public:
     void Form_Load() override;
     void iii_Click(int Index);
 
-    Control Label1;
-    ControlArray Label2;
+private:
+    static inline const Font kSmall{"ＭＳ Ｐゴシック", 11.25};
+
+public:
+    ZOR_CONTROL(Label1, {.kind = ControlKind::Label,
+                         .place = {480, 210, 3690, 540},
+                         .caption = "ＯＰＴＩＯＮ",
+                         .font = {"ＭＳ Ｐゴシック", 24},
+                         .transparent = true,
+                         .alignment = Alignment::Center});
+    ZOR_CONTROL_ARRAY(Label2,
+                      {.index = 0,
+                       .kind = ControlKind::Label,
+                       .place = {240, 840, 1950, 225},
+                       .caption = "ノルマの量設定は？",
+                       .font = kSmall,
+                       .transparent = true},
+                      {.index = 2,
+                       .kind = ControlKind::Label,
+                       .place = {810, 1485, 3495, 225},
+                       .caption = "ＭＩＤＩ鳴らす？（初期設定はありです）",
+                       .font = kSmall,
+                       .transparent = true});
     // Ahead of the choices, so that the focus at load is on "ＯＫ".
-    ControlArray iii;
-    ControlArray opt1;
-    Control OPT3;
-    Control OPT4;
+    ZOR_CONTROL_ARRAY(iii,
+                      {.index = 0,
+                       .kind = ControlKind::Button,
+                       .place = {240, 2520, 1695, 375},
+                       .caption = "ＯＫ"},
+                      {.index = 1,
+                       .kind = ControlKind::Button,
+                       .place = {2760, 2520, 1695, 375},
+                       .caption = "キャンセル"});
+    ZOR_CONTROL_ARRAY(opt1,
+                      {.index = 0,
+                       .kind = ControlKind::OptionButton,
+                       .place = {480, 1080, 1380, 225},
+                       .caption = "少なく"},
+                      {.index = 1,
+                       .kind = ControlKind::OptionButton,
+                       .place = {2040, 1080, 1380, 225},
+                       .caption = "普通",
+                       .value = 1},
+                      {.index = 2,
+                       .kind = ControlKind::OptionButton,
+                       .place = {3570, 1080, 1380, 225},
+                       .caption = "多く"});
+    ZOR_CONTROL(OPT3, {.kind = ControlKind::CheckBox,
+                       .place = {840, 1800, 4110, 225},
+                       .caption = "ＭＩＤＩ（チェックを入れると作動します）",
+                       .value = 1});
+    ZOR_CONTROL(OPT4, {.kind = ControlKind::CheckBox,
+                       .place = {840, 2160, 4110, 225},
+                       .caption = "ＷＡＶＥ（チェックを入れると作動します）",
+                       .value = 1});
 
 private:
     Module1& shared_;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/forms/control_properties.h"
 #include "platform/forms/form.h"
 
 namespace zor {
@@ -29,6 +30,9 @@ public:
         std::memcpy(&bits, &v, sizeof bits);
         add(bits);
     }
+    void add(Alignment a) { add(static_cast<int>(a)); }
+    // Pictures are immutable: the identity of the one shown is its whole content.
+    void add(const PictureRef& p) { add(p ? p->id : uint64_t{0}); }
     void add(const void* p) { add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
     void add(const std::string& s) {
         add(static_cast<uint64_t>(s.size()));
@@ -65,32 +69,9 @@ void add_own(Hasher& h, const Form& form) {
 
 void add_control(Hasher& h, const Control& c) {
     h.add(static_cast<int>(c.kind));
-    h.add(c.Left);
-    h.add(c.Top);
-    h.add(c.Width);
-    h.add(c.Height);
-    h.add(c.Visible);
-    h.add(c.Enabled);
-    h.add(c.Caption);
-    h.add(c.font.name);
-    h.add(c.font.size);
-    h.add(c.font.bold);
-    h.add(c.font.italic);
-    h.add(c.font.underline);
-    h.add(c.ForeColor);
-    h.add(c.BackColor);
-    h.add(c.transparent);
-    h.add(static_cast<int>(c.alignment));
-    h.add(c.border);
-    // Pictures are immutable: the identity of the one shown is its whole content.
-    h.add(c.picture ? c.picture->id : 0);
-    h.add(c.stretch);
-    h.add(c.FillColor);
-    h.add(c.filled);
-    h.add(c.BorderColor);
-    h.add(c.BorderWidth);
-    h.add(c.Value);
-    h.add(c.pressed);
+    for_each_control_property([&](const auto& property) {
+        if (property.drawn) h.add(property.field(c));
+    });
 }
 
 }  // namespace

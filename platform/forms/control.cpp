@@ -1,6 +1,7 @@
 #include "platform/forms/control.h"
 
 #include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 
 namespace zor {
 
@@ -12,6 +13,11 @@ Control::Control(Form& owner_form, ControlKind k, std::string n, int i)
 Control::Control(Control* box, ControlKind k, std::string n, int i)
     : owner(box->owner), parent(box), kind(k), name(std::move(n)), index(i) {
     owner.add(this);
+}
+
+Control::Control(Form& owner_form, std::string n, const LayoutRow& row)
+    : Control(owner_form, row.kind, std::move(n), row.index) {
+    apply_row(*this, row);
 }
 
 std::string Control::full_name() const {

@@ -10,6 +10,7 @@
 namespace zor {
 
 class Form;
+struct LayoutRow;
 
 enum class ControlKind { Picture, Label, Shape, Box, Button, OptionButton, CheckBox, TextBox };
 
@@ -26,6 +27,8 @@ struct Font {
 struct Control {
     Control(Form& owner, ControlKind kind, std::string name, int index = -1);
     Control(Control* parent, ControlKind kind, std::string name, int index = -1);
+    // Kind, index and properties from the row; the row's own name is not read.
+    Control(Form& owner, std::string name, const LayoutRow& row);
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 

@@ -16,6 +16,12 @@ ControlArray::ControlArray(Form& owner, ControlKind kind, std::string name,
     for (int i : indices) elements_.push_back(std::make_unique<Control>(owner, kind, name_, i));
 }
 
+ControlArray::ControlArray(Form& owner, std::string name, std::initializer_list<LayoutRow> rows)
+    : name_(std::move(name)) {
+    for (const LayoutRow& row : rows)
+        elements_.push_back(std::make_unique<Control>(owner, name_, row));
+}
+
 ControlArray::ControlArray(Control* box, ControlKind kind, std::string name, int count)
     : name_(std::move(name)) {
     for (int i = 0; i < count; ++i)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/forms/control.h"
+#include "platform/forms/layout.h"
 
 namespace zor {
 
@@ -18,6 +19,8 @@ public:
     // Sparse indices, in the order given (that is their stacking order).
     ControlArray(Form& owner, ControlKind kind, std::string name,
                  std::initializer_list<int> indices);
+    // One element a row, in the order given, each with its row's index, kind and properties.
+    ControlArray(Form& owner, std::string name, std::initializer_list<LayoutRow> rows);
     // Elements inside a box.
     ControlArray(Control* box, ControlKind kind, std::string name, int count);
     ControlArray(const ControlArray&) = delete;

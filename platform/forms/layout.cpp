@@ -1,7 +1,9 @@
 #include "platform/forms/layout.h"
 
 #include <stdexcept>
+#include <type_traits>
 
+#include "platform/forms/control_properties.h"
 #include "platform/forms/form.h"
 
 namespace zor {
@@ -17,6 +19,13 @@ void apply_layout(Form& form, const FormLayout& window) {
     form.icon = window.icon ? window.icon() : nullptr;
 }
 
+void apply_row(Control& c, const LayoutRow& row) {
+    for_each_control_property([&](const auto& property) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(property.row)>, NoRow>)
+            property.field(c) = from_row(property.row(row));
+    });
+}
+
 void apply_layout(Form& form, std::span<const LayoutRow> rows) {
     for (const LayoutRow& row : rows) {
         const std::string full =
@@ -25,26 +34,7 @@ void apply_layout(Form& form, std::span<const LayoutRow> rows) {
         Control* c = form.find_control(full);
         if (!c) throw std::logic_error(form.name() + " has no control " + full);
         if (c->kind != row.kind) throw std::logic_error(form.name() + "." + full + ": wrong kind");
-        c->Left = row.place.left;
-        c->Top = row.place.top;
-        c->Width = row.place.width;
-        c->Height = row.place.height;
-        c->Caption = row.caption;
-        c->font = row.font;
-        c->ForeColor = row.fore;
-        c->BackColor = row.back;
-        c->transparent = row.transparent;
-        c->alignment = row.alignment;
-        c->border = row.border;
-        c->picture = row.picture ? row.picture() : nullptr;
-        c->stretch = row.stretch;
-        c->filled = row.filled;
-        c->FillColor = row.fill;
-        c->BorderColor = row.border_color;
-        c->BorderWidth = row.border_width;
-        c->Value = row.value;
-        c->Visible = row.visible;
-        c->TabStop = row.tab_stop;
+        apply_row(*c, row);
     }
 }
 

@@ -18,8 +18,8 @@ struct Place {
 };
 
 struct LayoutRow {
-    const char* name;
-    int index = -1;  // -1: not an element of a control array
+    const char* name = nullptr;  // none where the row is given with its member
+    int index = -1;              // -1: not an element of a control array
     ControlKind kind = ControlKind::Label;
     Place place{};
     const char* caption = "";
@@ -49,8 +49,24 @@ struct FormLayout {
 };
 
 void apply_layout(Form& form, const FormLayout& window);
+// The row's properties onto the control; its name, index and kind are the control's own.
+void apply_row(Control& control, const LayoutRow& row);
 // Throws std::logic_error for a row whose control the form lacks or whose kind differs: a
 // layout that does not match its screen is a programming error, found by the first load.
 void apply_layout(Form& form, std::span<const LayoutRow> rows);
 
 }  // namespace zor
+
+// A screen's control declared once, as a member with its layout row (without .name): the
+// member's name is the control's, and the members' order is the stacking order.
+#define ZOR_CONTROL(member, ...)                     \
+    ::zor::Control member {                          \
+        *this, #member, ::zor::LayoutRow __VA_ARGS__ \
+    }
+// A control array with one row per element, each row giving its .index.
+#define ZOR_CONTROL_ARRAY(member, ...) \
+    ::zor::ControlArray member {       \
+        *this, #member, {              \
+            __VA_ARGS__                \
+        }                              \
+    }

@@ -3,6 +3,7 @@
 #include "platform/formats/json_writer.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control.h"
+#include "platform/forms/control_properties.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
 #include "platform/forms/timer.h"
@@ -13,25 +14,7 @@ namespace {
 
 void write_control(JsonWriter& j, const Control& c) {
     j.key(c.full_name()).begin_object();
-    j.key("Left").value(c.Left).key("Top").value(c.Top);
-    j.key("Width").value(c.Width).key("Height").value(c.Height);
-    j.key("Visible").value(c.Visible);
-    const bool has_text = c.kind != ControlKind::Picture && c.kind != ControlKind::Shape &&
-                          c.kind != ControlKind::Box;
-    if (has_text) {
-        j.key(c.kind == ControlKind::TextBox ? "Text" : "Caption").value(c.Caption);
-        j.key("FontSize").value(c.font.size);
-        j.key("ForeColor").value(int32_t{c.ForeColor});
-    }
-    if (c.kind == ControlKind::OptionButton || c.kind == ControlKind::CheckBox)
-        j.key("Value").value(int32_t{c.Value});
-    if (c.kind == ControlKind::Picture) {
-        j.key("Picture");
-        if (c.picture)
-            j.value(c.picture->name);
-        else
-            j.null();
-    }
+    write_control_properties(j, c);
     j.end_object();
 }
 

@@ -18,14 +18,15 @@ struct OffscreenCanvas::Impl {
     DamageTracker damage;
 };
 
-OffscreenCanvas::OffscreenCanvas(int width_px, int height_px) : impl_(std::make_unique<Impl>()) {
+OffscreenCanvas::OffscreenCanvas(int width_px, int height_px, bool recolour_text)
+    : impl_(std::make_unique<Impl>()) {
     impl_->surface =
         SDL_CreateRGBSurfaceWithFormat(0, width_px, height_px, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!impl_->surface) return;
     impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->renderer) return;
     impl_->fonts = std::make_unique<FontLibrary>();
-    impl_->view = std::make_unique<FormRenderer>(impl_->renderer, *impl_->fonts);
+    impl_->view = std::make_unique<FormRenderer>(impl_->renderer, *impl_->fonts, recolour_text);
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
@@ -49,6 +50,14 @@ void OffscreenCanvas::draw_changes(const Form& form, int scale) {
     if (!ok()) return;
     draw_form_changes(impl_->renderer, *impl_->view, impl_->damage, form, scale, 0, 0, false);
     SDL_RenderPresent(impl_->renderer);
+}
+
+size_t OffscreenCanvas::text_cache_bytes() const {
+    return ok() ? impl_->view->text_cache_bytes() : 0;
+}
+
+size_t OffscreenCanvas::text_cache_bound() {
+    return TextCache::kMaxBytes;
 }
 
 std::vector<uint32_t> OffscreenCanvas::pixels() const {

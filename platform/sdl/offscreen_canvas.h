@@ -1,6 +1,7 @@
 // A form drawn into memory through the software renderer, for benchmarks and tools.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,7 +12,9 @@ class Form;
 
 class OffscreenCanvas {
 public:
-    OffscreenCanvas(int width_px, int height_px);
+    // `recolour_text`: a blended text whose colour changes keeps its texture, recoloured, as
+    // the window draws it; false renders it anew in each colour, for comparing the two.
+    OffscreenCanvas(int width_px, int height_px, bool recolour_text = true);
     ~OffscreenCanvas();
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
@@ -20,6 +23,10 @@ public:
     void draw(const Form& form, int scale);
     // Redraws only what changed since the last draw, as the window does.
     void draw_changes(const Form& form, int scale);
+    // What the rendered texts hold in textures.
+    size_t text_cache_bytes() const;
+    // The most they may hold.
+    static size_t text_cache_bound();
     // The picture as 0xAARRGGBB words, row by row.
     std::vector<uint32_t> pixels() const;
 

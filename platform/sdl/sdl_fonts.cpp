@@ -135,4 +135,11 @@ bool FontLibrary::covers_japanese(std::string& problem) {
     return covered;
 }
 
+FitCount fit_count(TTF_Font* font) {
+    return [font](const char* text, int width, int& count) {
+        int extent = 0;
+        return TTF_MeasureUTF8(font, text, width, &extent, &count) == 0;
+    };
+}
+
 }  // namespace zor

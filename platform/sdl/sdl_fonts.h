@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/forms/control.h"
+#include "platform/sdl/text_layout.h"
 
 namespace zor {
 
@@ -68,5 +69,8 @@ private:
     bool reported_missing_ = false;
     bool reported_unopened_ = false;
 };
+
+// What the text layout asks of a font: SDL_ttf's count of what fits.
+FitCount fit_count(TTF_Font* font);
 
 }  // namespace zor

@@ -1,0 +1,129 @@
+#include "platform/sdl/picture_cache.h"
+
+#include <vector>
+
+#include "platform/sdl/draw_primitives.h"
+
+namespace zor {
+namespace {
+
+// Unused cached textures go after this many frames, so released pictures do not pile up.
+constexpr uint64_t kEvictAfterFrames = 600;
+constexpr uint64_t kSweepEveryFrames = 60;
+
+}  // namespace
+
+PictureCache::PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+PictureCache::~PictureCache() {
+    for (auto& [id, cached] : textures_) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : scaled_) SDL_DestroyTexture(cached.texture);
+}
+
+void PictureCache::begin_frame() {
+    ++frame_;
+    scaled_this_frame_ = 0;
+}
+
+void PictureCache::end_frame() {
+    evict_unused();
+}
+
+SDL_Texture* PictureCache::texture_for(const Picture& picture) {
+    const auto it = textures_.find(picture.id);
+    if (it != textures_.end()) {
+        it->second.last_used = frame_;
+        return it->second.texture;
+    }
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.argb.size() < static_cast<size_t>(picture.width) * picture.height)
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, picture.argb.data(), picture.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    textures_[picture.id] = {t, frame_};
+    return t;
+}
+
+void PictureCache::draw(const Picture& picture, const SDL_Rect& dst) {
+    if (empty(dst)) return;
+    // An icon shrunk below its size shows its own small image instead, as icons do.
+    if (picture.small && (dst.w < picture.width || dst.h < picture.height)) {
+        draw(*picture.small, dst);
+        return;
+    }
+    // The software renderer scales a blended copy through its slowest path (several times
+    // the cost of a plain one), so each size a picture is shown at is made once.
+    constexpr int kMaxScaledPixels = 1 << 20;
+    constexpr int kMaxScaledPerFrame = 16;  // a picture resized every frame is left to SDL
+    const bool rescale = software_ && (dst.w != picture.width || dst.h != picture.height) &&
+                         static_cast<int64_t>(dst.w) * dst.h <= kMaxScaledPixels;
+    if (rescale) {
+        const auto key = std::make_tuple(picture.id, dst.w, dst.h);
+        auto it = scaled_.find(key);
+        if (it == scaled_.end() && scaled_this_frame_ < kMaxScaledPerFrame &&
+            picture.argb.size() >= static_cast<size_t>(picture.width) * picture.height) {
+            ++scaled_this_frame_;
+            // Scaled straight into the texture's own pixels: no second full copy is held.
+            SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, dst.w, dst.h);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+                std::vector<int> column(static_cast<size_t>(dst.w));
+                for (int x = 0; x < dst.w; ++x)
+                    column[x] = static_cast<int>((2 * static_cast<int64_t>(x) + 1) * picture.width /
+                                                 (2 * static_cast<int64_t>(dst.w)));
+                for (int y = 0; y < dst.h; ++y) {
+                    const int sy =
+                        static_cast<int>((2 * static_cast<int64_t>(y) + 1) * picture.height /
+                                         (2 * static_cast<int64_t>(dst.h)));
+                    const uint32_t* src =
+                        picture.argb.data() + static_cast<size_t>(sy) * picture.width;
+                    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                            static_cast<size_t>(y) * pitch);
+                    for (int x = 0; x < dst.w; ++x) out[x] = src[column[x]];
+                }
+                SDL_UnlockTexture(t);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                it = scaled_.emplace(key, CachedTexture{t, frame_}).first;
+            } else if (t) {
+                SDL_DestroyTexture(t);
+            }
+        }
+        if (it != scaled_.end()) {
+            it->second.last_used = frame_;
+            SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+            return;
+        }
+    }
+    if (SDL_Texture* t = texture_for(picture)) SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+void PictureCache::evict_unused() {
+    if (frame_ % kSweepEveryFrames != 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.last_used > kEvictAfterFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.last_used > kEvictAfterFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace zor

@@ -1,0 +1,46 @@
+// Pictures as textures, made once per picture and, on the software renderer, once per size
+// a picture is shown at.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+#include "platform/forms/picture.h"
+
+namespace zor {
+
+class PictureCache {
+public:
+    explicit PictureCache(SDL_Renderer* renderer);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // The picture drawn into dst: pixel for pixel from a texture scaled once where the
+    // renderer would otherwise scale it in software every frame.
+    void draw(const Picture& picture, const SDL_Rect& dst);
+    // A new frame: the count of pictures scaled in it starts again.
+    void begin_frame();
+    // Textures unused for many frames go.
+    void end_frame();
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture;
+        uint64_t last_used;
+    };
+    SDL_Texture* texture_for(const Picture& picture);
+    void evict_unused();
+
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+    std::map<uint64_t, CachedTexture> textures_;                      // by picture id
+    std::map<std::tuple<uint64_t, int, int>, CachedTexture> scaled_;  // by id, width, height
+    int scaled_this_frame_ = 0;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace zor
