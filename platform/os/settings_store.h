@@ -2,16 +2,15 @@
 // Values are kept in memory and written by flush(), atomically, never half-written.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
 
-namespace zor {
+#include "platform/formats/ini_text.h"
+#include "platform/os/atomic_save.h"
+#include "platform/os/settings_folder.h"
 
-// $XDG_CONFIG_HOME/zorubaton when that is set and absolute, else ~/.config/zorubaton
-// (home from $HOME, else the password database), else ./zorubaton-settings.
-std::string default_store_folder();
+namespace zor {
 
 class SettingsStore {
 public:
@@ -28,39 +27,36 @@ public:
     bool is_empty(const std::string& application);
     // Writes every application changed since the last flush; false if any write failed.
     bool flush();
-
     const std::string& folder() const { return folder_; }
 
 private:
     struct AppData {
-        std::map<std::string, std::map<std::string, std::string>> sections;
+        IniSections sections;
         bool loaded = false;
         bool dirty = false;
         bool rewritten = false;  // put again with the values it had
         std::string locked_by;   // a file that could not be read: never saved over
     };
-    AppData& app(const std::string& application);
-    void load(const std::string& application, AppData& data);
-    bool save(const std::string& application, const AppData& data);
-    void report(const std::string& message);
-    void report_write_failure(const std::string& message);
+    enum class Read { ok, missing, denied, damaged };
 
-    // Raw calls used while saving; null means the real one. Tests swap them in to play a full
-    // disk or a failing rename, which cannot be staged with permissions when running as root.
-    struct FileCalls {
-        std::ptrdiff_t (*write)(int fd, const char* data, std::size_t size) = nullptr;
-        int (*fsync)(int fd) = nullptr;
-        int (*rename)(const char* from, const char* to) = nullptr;
-    };
+    AppData& app(const std::string& application);
+    std::string path_of(const std::string& application) const;
+    void load(const std::string& application, AppData& data);
+    Read read_file(const std::string& path, IniSections& sections);
+    bool save(const std::string& application, AppData& data);
+    void report(const std::string& message);
+    // Once until a save succeeds; `file_replaced` when only the folder's sync failed.
+    void report_write_failure(const std::string& path, const std::string& why,
+                              bool file_replaced = false);
+
+    using FileCalls = SaveCalls;
     friend struct SettingsStoreTestAccess;
-    bool write_all(int fd, const std::string& bytes);
-    int sync_file(int fd);
-    int rename_path(const std::string& from, const std::string& to);
 
     std::string folder_;
     Reporter report_;
     std::map<std::string, AppData> apps_;
     bool write_failure_reported_ = false;
+    bool backup_failure_reported_ = false;
     FileCalls calls_;
 };
 
