@@ -1,13 +1,11 @@
 #include "platform/os/paths.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <string>
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
 
 #ifndef ZOR_INSTALL_DATADIR
 #define ZOR_INSTALL_DATADIR "/usr/local/share/zorubaton"
@@ -30,11 +28,7 @@ std::string executable_folder() {
 
 std::string join_path(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
-#if defined(_WIN32)
-    const char sep = '\\';
-#else
     const char sep = '/';
-#endif
     return folder.back() == sep ? folder + name : folder + sep + name;
 }
 
