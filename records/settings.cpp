@@ -73,14 +73,16 @@ void LoadSettings(Module1& shared, SettingsStore& store) {
 }
 
 void SaveSettings(const Module1& shared, SettingsStore& store) {
-    auto put = [&](const std::string& k, const std::string& value) {
-        store.put(kStoreApplication, kStoreSection, k, value);
-    };
-    for (int i = 0; i < kRows; ++i) {
-        put(key("opti", i), std::to_string(shared.Opti[i]));
-        put(key("HI", i), std::to_string(shared.HighScore[i]));
-        put(key("HIc", i), shared.HighScoreWhen[i]);
-    }
+    store.save_now(kStoreApplication, [&](const IniSections&, const IniSections&) {
+        for (int i = 0; i < kRows; ++i) {
+            const auto put = [&](const std::string& k, const std::string& value) {
+                store.put(kStoreApplication, kStoreSection, k, value);
+            };
+            put(key("opti", i), std::to_string(shared.Opti[i]));
+            put(key("HI", i), std::to_string(shared.HighScore[i]));
+            put(key("HIc", i), shared.HighScoreWhen[i]);
+        }
+    });
 }
 
 }  // namespace zor

@@ -15,7 +15,7 @@ inline constexpr const char* kStoreSection = "1";
 // (the first start) changes nothing. Numbers that cannot serve are mended as they are read.
 void LoadSettings(Module1& shared, SettingsStore& store);
 
-// Writes all fifteen keys, every time.
+// Writes all fifteen keys at once, every time, whatever it wrote the time before.
 void SaveSettings(const Module1& shared, SettingsStore& store);
 
 }  // namespace zor

@@ -67,6 +67,25 @@ bool SettingsStore::flush() {
     return ok;
 }
 
+bool SettingsStore::save_now(const std::string& application, const Update& update) {
+    AppData& data = app(application);
+    const std::string path = path_of(application);
+    std::string why;
+    if (!make_folders(folder_, why)) {
+        report_write_failure(path, why);
+        return false;
+    }
+    IniSections on_disk;
+    if (data.locked_by.empty() && read_file(path, on_disk) == Read::denied) {
+        data.locked_by = path;
+        data.locked_at_start = false;
+        on_disk.clear();
+    }
+    update(data.seen, on_disk);
+    data.dirty = true;
+    return save(application, data);
+}
+
 SettingsStore::AppData& SettingsStore::app(const std::string& application) {
     AppData& data = apps_[application];
     if (!data.loaded) {
@@ -90,6 +109,7 @@ void SettingsStore::load(const std::string& application, AppData& data) {
         const Read outcome = read_file(candidate, sections);
         if (outcome == Read::ok) {
             data.sections = std::move(sections);
+            data.seen = data.sections;
             return;
         }
         if (outcome == Read::denied) {
@@ -128,7 +148,8 @@ SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSection
 bool SettingsStore::save(const std::string& application, AppData& data) {
     const std::string path = path_of(application);
     if (!data.locked_by.empty()) {
-        report_write_failure(path, data.locked_by + " could not be read at start");
+        report_write_failure(path, data.locked_by + " could not be read" +
+                                       (data.locked_at_start ? " at start" : ""));
         return false;
     }
     const std::string text = ini_serialize(data.sections);
@@ -143,6 +164,7 @@ bool SettingsStore::save(const std::string& application, AppData& data) {
         report("saved settings to " + path + ", but could not keep the previous ones (" +
                outcome.backup_failure + ")");
     }
+    if (outcome.saved) data.seen = data.sections;
     if (!outcome.saved || !outcome.failure.empty()) {
         report_write_failure(path, outcome.failure, outcome.saved);
         return false;

@@ -1,5 +1,6 @@
 // Per-user text settings: application -> "<application>.ini" in one folder, sections, keys.
-// Values are kept in memory and written by flush(), atomically, never half-written.
+// Values are kept in memory and written by flush() or save_now(), atomically, never
+// half-written.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,9 @@ namespace zor {
 class SettingsStore {
 public:
     using Reporter = std::function<void(const std::string&)>;
+    // Gets the values as this store last read or wrote the file (`seen`) and as the file holds
+    // them now (`on_disk`), which another program may have changed meanwhile.
+    using Update = std::function<void(const IniSections& seen, const IniSections& on_disk)>;
 
     // Messages go to stderr unless a reporter is given.
     explicit SettingsStore(std::string folder, Reporter report = {});
@@ -27,15 +31,21 @@ public:
     bool is_empty(const std::string& application);
     // Writes every application changed since the last flush; false if any write failed.
     bool flush();
+    // Writes the application now, changed or not, after `update` has looked at the file and put
+    // the values to be written.
+    bool save_now(const std::string& application, const Update& update);
+
     const std::string& folder() const { return folder_; }
 
 private:
     struct AppData {
         IniSections sections;
+        IniSections seen;  // as last read from or written to the file
         bool loaded = false;
         bool dirty = false;
         bool rewritten = false;  // put again with the values it had
         std::string locked_by;   // a file that could not be read: never saved over
+        bool locked_at_start = true;
     };
     enum class Read { ok, missing, denied, damaged };
 
