@@ -62,6 +62,7 @@ bool SettingsStore::flush() {
             ok = false;
             continue;
         }
+        const FolderLock lock(folder_);
         if (!save(application, data)) ok = false;  // stays dirty, so the next flush tries again
     }
     return ok;
@@ -75,6 +76,7 @@ bool SettingsStore::save_now(const std::string& application, const Update& updat
         report_write_failure(path, why);
         return false;
     }
+    const FolderLock lock(folder_);
     IniSections on_disk;
     if (data.locked_by.empty() && read_file(path, on_disk) == Read::denied) {
         data.locked_by = path;

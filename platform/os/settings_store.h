@@ -31,8 +31,8 @@ public:
     bool is_empty(const std::string& application);
     // Writes every application changed since the last flush; false if any write failed.
     bool flush();
-    // Writes the application now, changed or not, after `update` has looked at the file and put
-    // the values to be written.
+    // Writes the application now, changed or not. Other copies' saves into the folder wait
+    // while `update` looks at the file and puts the values to be written.
     bool save_now(const std::string& application, const Update& update);
 
     const std::string& folder() const { return folder_; }
