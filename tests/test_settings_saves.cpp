@@ -221,6 +221,7 @@ TEST(SettingsSaves, BackupByLinkByCopyOrNotAtAll) {
         } else {
             EXPECT_TRUE(messages.empty()) << c.name << ": " << messages.front();
         }
+        EXPECT_TRUE(store.take_problems().empty()) << c.name << ": the save itself went well";
         EXPECT_TRUE(leftovers_in(dir.path()).empty()) << c.name;
         if (c.bak_is_folder) {
             EXPECT_TRUE(fs::exists(dir.file("ZOR.ini.bak/inside")));

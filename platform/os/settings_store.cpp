@@ -88,6 +88,12 @@ bool SettingsStore::save_now(const std::string& application, const Update& updat
     return save(application, data);
 }
 
+std::vector<StoreProblem> SettingsStore::take_problems() {
+    std::vector<StoreProblem> out;
+    out.swap(problems_);
+    return out;
+}
+
 SettingsStore::AppData& SettingsStore::app(const std::string& application) {
     AppData& data = apps_[application];
     if (!data.loaded) {
@@ -130,6 +136,7 @@ SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSection
         // Not damaged, only not ours to read: nothing may replace it.
         report("settings file " + shown + " " + why +
                "; starting with defaults, and it will not be saved over");
+        problems_.push_back({StoreProblem::Kind::unreadable, path, ""});
         return Read::denied;
     }
     if (outcome == FileRead::ok && ini_parse(bytes, sections, why)) {
@@ -144,6 +151,7 @@ SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSection
     else
         report("settings file " + shown + " is damaged (" + why + ") and could not be moved to " +
                shown + ".corrupt-N: " + move_error);
+    problems_.push_back({StoreProblem::Kind::damaged, path, moved_to});
     return Read::damaged;
 }
 
@@ -189,6 +197,7 @@ void SettingsStore::report_write_failure(const std::string& path, const std::str
     write_failure_reported_ = true;
     report("could not save settings to " + path + " (" + why + "); " +
            (file_replaced ? "will try again" : "the file on disk is unchanged"));
+    problems_.push_back({StoreProblem::Kind::save_failed, path, ""});
 }
 
 }  // namespace zor

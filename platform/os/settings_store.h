@@ -6,12 +6,21 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/formats/ini_text.h"
 #include "platform/os/atomic_save.h"
 #include "platform/os/settings_folder.h"
 
 namespace zor {
+
+// What went wrong with the settings files, for the player to be told besides the line on stderr.
+struct StoreProblem {
+    enum class Kind { unreadable, damaged, save_failed };
+    Kind kind;
+    std::string path;      // the settings file concerned
+    std::string moved_to;  // damaged: where it went, empty when it could not be moved
+};
 
 class SettingsStore {
 public:
@@ -34,6 +43,9 @@ public:
     // Writes the application now, changed or not. Other copies' saves into the folder wait
     // while `update` looks at the file and puts the values to be written.
     bool save_now(const std::string& application, const Update& update);
+
+    // The problems met since the last call, each once.
+    std::vector<StoreProblem> take_problems();
 
     const std::string& folder() const { return folder_; }
 
@@ -65,6 +77,7 @@ private:
     std::string folder_;
     Reporter report_;
     std::map<std::string, AppData> apps_;
+    std::vector<StoreProblem> problems_;
     bool write_failure_reported_ = false;
     bool backup_failure_reported_ = false;
     FileCalls calls_;
