@@ -2,14 +2,18 @@
 
 #include <string>
 
+#include "platform/formats/printable_text.h"
 #include "platform/forms/host.h"
 
 namespace zor {
 namespace {
 
 std::string one_problem(const StoreProblem& p) {
-    const std::string& path = p.path;
+    const std::string path = printable(p.path);
     switch (p.kind) {
+        case StoreProblem::Kind::no_folder:
+            return "設定を保存するフォルダが決まりません（HOME が設定されていないか、"
+                   "絶対パスではありません）。\nオプションとハイスコアは保存されません。";
         case StoreProblem::Kind::unreadable:
             return "設定ファイルを読めません。\n" + path +
                    "\n初期値で始めます。このファイルには保存しません。";
@@ -18,7 +22,7 @@ std::string one_problem(const StoreProblem& p) {
                 return "設定ファイルが壊れていて、よけることもできませんでした。\n" + path +
                        "\n初期値で始めます。";
             return "設定ファイルが壊れていたので、別の名前でよけました。\n" + path + "\n→ " +
-                   p.moved_to + "\n初期値で始めます。";
+                   printable(p.moved_to) + "\n初期値で始めます。";
         case StoreProblem::Kind::save_failed:
             return "オプションとハイスコアを保存できませんでした。\n" + path;
     }

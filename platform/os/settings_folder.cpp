@@ -20,15 +20,19 @@ std::string password_home() {
     return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
+bool absolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
 }  // namespace
 
 std::string default_store_folder() {
     const std::string xdg = environment("XDG_CONFIG_HOME");
     // A relative value is invalid by the XDG rules and would depend on the working folder.
-    if (!xdg.empty() && xdg[0] == '/') return join_path(xdg, "zorubaton");
+    if (absolute(xdg)) return join_path(xdg, "zorubaton");
     std::string home = environment("HOME");
     if (home.empty()) home = password_home();
-    if (home.empty()) return "./zorubaton-settings";
+    if (!absolute(home)) return "";
     return join_path(join_path(home, ".config"), "zorubaton");
 }
 

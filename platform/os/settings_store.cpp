@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/formats/printable_text.h"
 #include "platform/os/file_read.h"
 #include "platform/os/file_system.h"
 #include "platform/os/paths.h"
@@ -56,6 +57,10 @@ bool SettingsStore::flush() {
         if (data.rewritten && !data.dirty) data.dirty = !path_exists(path_of(application));
         data.rewritten = false;
         if (!data.dirty) continue;
+        if (folder_.empty()) {
+            ok = false;  // told once, when the values were first asked for
+            continue;
+        }
         std::string why;
         if (!make_folders(folder_, why)) {
             report_write_failure(path_of(application), why);
@@ -70,6 +75,7 @@ bool SettingsStore::flush() {
 
 bool SettingsStore::save_now(const std::string& application, const Update& update) {
     AppData& data = app(application);
+    if (folder_.empty()) return false;
     const std::string path = path_of(application);
     std::string why;
     if (!make_folders(folder_, why)) {
@@ -108,6 +114,15 @@ std::string SettingsStore::path_of(const std::string& application) const {
 }
 
 void SettingsStore::load(const std::string& application, AppData& data) {
+    if (folder_.empty()) {
+        if (no_folder_reported_) return;
+        no_folder_reported_ = true;
+        report(
+            "no settings folder: HOME is unset or not an absolute path, and so is "
+            "XDG_CONFIG_HOME; settings will not be saved");
+        problems_.push_back({StoreProblem::Kind::no_folder, "", ""});
+        return;
+    }
     const std::string file = ini_file_name_for(application);
     remove_save_leftovers(folder_, file);
     const std::string path = join_path(folder_, file);
@@ -131,7 +146,7 @@ SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSection
     std::string bytes, why;
     const FileRead outcome = read_regular_file(path, kMaxFileSize, bytes, why);
     if (outcome == FileRead::missing) return Read::missing;
-    const std::string& shown = path;
+    const std::string shown = printable(path);
     if (outcome == FileRead::denied) {
         // Not damaged, only not ours to read: nothing may replace it.
         report("settings file " + shown + " " + why +
@@ -147,7 +162,8 @@ SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSection
     sections.clear();
     std::string moved_to, move_error;
     if (move_aside(path, moved_to, move_error))
-        report("settings file " + shown + " is damaged (" + why + "); moved it to " + moved_to);
+        report("settings file " + shown + " is damaged (" + why + "); moved it to " +
+               printable(moved_to));
     else
         report("settings file " + shown + " is damaged (" + why + ") and could not be moved to " +
                shown + ".corrupt-N: " + move_error);
@@ -158,7 +174,7 @@ SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSection
 bool SettingsStore::save(const std::string& application, AppData& data) {
     const std::string path = path_of(application);
     if (!data.locked_by.empty()) {
-        report_write_failure(path, data.locked_by + " could not be read" +
+        report_write_failure(path, printable(data.locked_by) + " could not be read" +
                                        (data.locked_at_start ? " at start" : ""));
         return false;
     }
@@ -171,12 +187,12 @@ bool SettingsStore::save(const std::string& application, AppData& data) {
     const SaveOutcome outcome = save_atomically(folder_, path, text, calls_);
     if (!outcome.backup_failure.empty() && !backup_failure_reported_) {
         backup_failure_reported_ = true;
-        report("saved settings to " + path + ", but could not keep the previous ones (" +
-               outcome.backup_failure + ")");
+        report("saved settings to " + printable(path) + ", but could not keep the previous ones (" +
+               printable(outcome.backup_failure) + ")");
     }
     if (outcome.saved) data.seen = data.sections;
     if (!outcome.saved || !outcome.failure.empty()) {
-        report_write_failure(path, outcome.failure, outcome.saved);
+        report_write_failure(path, printable(outcome.failure), outcome.saved);
         return false;
     }
     data.dirty = false;
@@ -195,7 +211,7 @@ void SettingsStore::report_write_failure(const std::string& path, const std::str
                                          bool file_replaced) {
     if (write_failure_reported_) return;
     write_failure_reported_ = true;
-    report("could not save settings to " + path + " (" + why + "); " +
+    report("could not save settings to " + printable(path) + " (" + why + "); " +
            (file_replaced ? "will try again" : "the file on disk is unchanged"));
     problems_.push_back({StoreProblem::Kind::save_failed, path, ""});
 }

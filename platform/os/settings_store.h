@@ -16,9 +16,9 @@ namespace zor {
 
 // What went wrong with the settings files, for the player to be told besides the line on stderr.
 struct StoreProblem {
-    enum class Kind { unreadable, damaged, save_failed };
+    enum class Kind { no_folder, unreadable, damaged, save_failed };
     Kind kind;
-    std::string path;      // the settings file concerned
+    std::string path;      // the settings file concerned (empty for no_folder)
     std::string moved_to;  // damaged: where it went, empty when it could not be moved
 };
 
@@ -29,7 +29,8 @@ public:
     // them now (`on_disk`), which another program may have changed meanwhile.
     using Update = std::function<void(const IniSections& seen, const IniSections& on_disk)>;
 
-    // Messages go to stderr unless a reporter is given.
+    // Messages go to stderr unless a reporter is given. An empty folder means there is none to
+    // be had: nothing is read or saved, and that is said once.
     explicit SettingsStore(std::string folder, Reporter report = {});
 
     std::string get(const std::string& application, const std::string& section,
@@ -78,6 +79,7 @@ private:
     Reporter report_;
     std::map<std::string, AppData> apps_;
     std::vector<StoreProblem> problems_;
+    bool no_folder_reported_ = false;
     bool write_failure_reported_ = false;
     bool backup_failure_reported_ = false;
     FileCalls calls_;
