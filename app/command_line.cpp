@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/headless/script_reader.h"
+#include "platform/formats/printable_text.h"
 
 #ifndef ZOR_VERSION
 #define ZOR_VERSION "unknown"

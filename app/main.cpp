@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/zor_application.h"
 #include "media/art.h"
+#include "platform/formats/printable_text.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/os/paths.h"
 #include "platform/os/standard_streams.h"
@@ -44,12 +45,13 @@ int main(int argc, char** argv) {
         if (script.empty()) return zor::run_headless(app, h, std::cin, std::cout, std::cerr);
         std::error_code ec;
         if (std::filesystem::is_directory(script, ec)) {
-            std::cerr << "zorubaton: cannot read " << script << ": it is a folder\n";
+            std::cerr << "zorubaton: cannot read " << zor::printable(script)
+                      << ": it is a folder\n";
             return 2;
         }
         std::ifstream in(script, std::ios::binary);
         if (!in) {
-            std::cerr << "zorubaton: cannot read " << script << "\n";
+            std::cerr << "zorubaton: cannot read " << zor::printable(script) << "\n";
             return 2;
         }
         return zor::run_headless(app, h, in, std::cout, std::cerr);

@@ -1,11 +1,14 @@
 #include "records/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/os/settings_store.h"
+#include "records/high_scores.h"
 
 namespace zor {
 namespace {
@@ -58,6 +61,44 @@ int32_t option(int i, const std::string& text) {
     return number_or_zero(text);
 }
 
+struct Row {
+    int32_t points;
+    std::string when;
+    bool operator==(const Row&) const = default;
+};
+
+// The table's rows in a file's values, read as LoadSettings reads them; erased rows (0 points
+// and no date) and rows with neither key are no one's scores.
+std::vector<Row> table_rows(const IniSections& sections) {
+    std::vector<Row> rows;
+    const auto section = sections.find(kStoreSection);
+    if (section == sections.end()) return rows;
+    const auto& keys = section->second;
+    for (int i = 0; i < kRows; ++i) {
+        const auto points = keys.find(key("HI", i));
+        const auto when = keys.find(key("HIc", i));
+        if (points == keys.end() && when == keys.end()) continue;
+        Row row{points == keys.end() ? 0 : number_or_zero(points->second),
+                when == keys.end() ? "0" : when->second};
+        if (row.points == 0 && row.when.empty()) continue;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Another copy of the game may have saved since this one last read or wrote the file: the rows
+// it added are entered by the table's own rule, lowest first so that their order holds. Rows
+// this copy saw are not brought back, so an erase made here stays.
+void enter_rows_added_elsewhere(Module1& shared, const std::vector<Row>& seen,
+                                std::vector<Row> on_disk) {
+    for (const Row& row : seen) {
+        const auto same = std::find(on_disk.begin(), on_disk.end(), row);
+        if (same != on_disk.end()) on_disk.erase(same);
+    }
+    for (auto row = on_disk.rbegin(); row != on_disk.rend(); ++row)
+        EnterHighScoreRow(shared, row->points, row->when);
+}
+
 }  // namespace
 
 void LoadSettings(Module1& shared, SettingsStore& store) {
@@ -72,15 +113,18 @@ void LoadSettings(Module1& shared, SettingsStore& store) {
     }
 }
 
-void SaveSettings(const Module1& shared, SettingsStore& store) {
-    auto put = [&](const std::string& k, const std::string& value) {
-        store.put(kStoreApplication, kStoreSection, k, value);
-    };
-    for (int i = 0; i < kRows; ++i) {
-        put(key("opti", i), std::to_string(shared.Opti[i]));
-        put(key("HI", i), std::to_string(shared.HighScore[i]));
-        put(key("HIc", i), shared.HighScoreWhen[i]);
-    }
+void SaveSettings(Module1& shared, SettingsStore& store) {
+    store.save_now(kStoreApplication, [&](const IniSections& seen, const IniSections& on_disk) {
+        enter_rows_added_elsewhere(shared, table_rows(seen), table_rows(on_disk));
+        for (int i = 0; i < kRows; ++i) {
+            const auto put = [&](const std::string& k, const std::string& value) {
+                store.put(kStoreApplication, kStoreSection, k, value);
+            };
+            put(key("opti", i), std::to_string(shared.Opti[i]));
+            put(key("HI", i), std::to_string(shared.HighScore[i]));
+            put(key("HIc", i), shared.HighScoreWhen[i]);
+        }
+    });
 }
 
 }  // namespace zor

@@ -15,7 +15,8 @@ inline constexpr const char* kStoreSection = "1";
 // (the first start) changes nothing. Numbers that cannot serve are mended as they are read.
 void LoadSettings(Module1& shared, SettingsStore& store);
 
-// Writes all fifteen keys, every time.
-void SaveSettings(const Module1& shared, SettingsStore& store);
+// Writes all fifteen keys at once, every time. High-score rows that another copy of the game
+// added to the file since this one last read or wrote it are first entered into the table.
+void SaveSettings(Module1& shared, SettingsStore& store);
 
 }  // namespace zor

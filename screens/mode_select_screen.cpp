@@ -7,6 +7,7 @@
 #include "platform/forms/layout.h"
 #include "platform/os/settings_store.h"
 #include "records/settings.h"
+#include "screens/store_problems.h"
 
 namespace zor {
 namespace {
@@ -36,7 +37,11 @@ Form2::Form2(Host& host, Module1& shared, SpriteBank& bank)
 }
 
 void Form2::Form_Load() {
-    if (SettingsStore* store = host().services().store) SaveSettings(shared_, *store);
+    if (SettingsStore* store = host().services().store) {
+        SaveSettings(shared_, *store);
+        // What went wrong at start or in this save, told on the first screen after the title.
+        tell_store_problems(host(), *store);
+    }
     shared_.WatchMode = 0;
     bank_.unload();
 }

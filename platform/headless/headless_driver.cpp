@@ -17,6 +17,7 @@
 #include "platform/headless/dump.h"
 #include "platform/headless/headless_media.h"
 #include "platform/headless/key_names.h"
+#include "platform/formats/printable_text.h"
 #include "platform/headless/script_reader.h"
 #include "platform/headless/store_folder.h"
 #include "platform/headless/trace_command.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/formats/printable_text.h"
+
 namespace zor {
 
 // Room for a command and the longest path a system accepts.
@@ -30,9 +32,5 @@ private:
     bool started_ = false;
     std::string problem_;
 };
-
-// Text from outside made fit for a one-line message: control and stray bytes as \xNN, and
-// when longer than `limit` bytes its middle cut out for "…".
-std::string printable(std::string_view text, std::size_t limit = 240);
 
 }  // namespace zor

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/formats/printable_text.h"
 #include "platform/os/process.h"
 
 namespace zor {
@@ -22,7 +23,7 @@ bool temporary_base(std::string& base, std::string& why) {
     std::error_code ec;
     const fs::file_status status = fs::status(base, ec);
     if (fs::is_directory(status)) return true;
-    const std::string named = env && *env ? "TMPDIR " + base : base;
+    const std::string named = env && *env ? "TMPDIR " + printable(base) : printable(base);
     why = named + (fs::exists(status) ? " is not a folder" : " does not exist") +
           "; give a store folder with --store DIR";
     return false;
@@ -59,7 +60,7 @@ StoreFolder::StoreFolder(const std::string& given) {
         std::error_code ec;
         fs::create_directories(given, ec);
         if (!fs::is_directory(given)) {
-            problem_ = "cannot use " + given + " as the store folder" +
+            problem_ = "cannot use " + printable(given) + " as the store folder" +
                        (ec ? ": " + ec.message() : ": it is not a folder");
             return;
         }
@@ -73,8 +74,8 @@ StoreFolder::StoreFolder(const std::string& given) {
         (fs::path(base) / (kTemporaryPrefix + std::to_string(current_process_id()) + "-XXXXXX"))
             .string();
     if (!mkdtemp(pattern.data())) {
-        problem_ = "cannot make a store folder in " + base + ": " + std::strerror(errno) +
-                   "; give one with --store DIR";
+        problem_ = "cannot make a store folder in " + printable(base) + ": " +
+                   std::strerror(errno) + "; give one with --store DIR";
         return;
     }
     path_ = pattern;

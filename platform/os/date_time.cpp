@@ -78,11 +78,7 @@ DateTime add_seconds(const DateTime& t, int64_t seconds) {
 DateTime local_now() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
-#if defined(_WIN32)
-    localtime_s(&tm, &now);
-#else
     localtime_r(&now, &tm);
-#endif
     DateTime t;
     t.year = tm.tm_year + 1900;
     t.month = tm.tm_mon + 1;

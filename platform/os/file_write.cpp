@@ -1,14 +1,11 @@
 #include "platform/os/file_write.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <system_error>
-
-#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+#include <cerrno>
+#include <system_error>
 
 namespace zor {
 namespace {
@@ -18,8 +15,6 @@ std::string error_text(int error) {
 }
 
 }  // namespace
-
-#if !defined(_WIN32)
 
 bool write_whole_file(const std::string& path, std::string_view bytes, std::string& why) {
     const int fd =
@@ -50,24 +45,5 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
     if (regular) unlink(path.c_str());
     return false;
 }
-
-#else
-
-bool write_whole_file(const std::string& path, std::string_view bytes, std::string& why) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        why = error_text(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int error = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (written && closed) return true;
-    why = error_text(written ? errno : error);
-    std::remove(path.c_str());
-    return false;
-}
-
-#endif
 
 }  // namespace zor

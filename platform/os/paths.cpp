@@ -1,14 +1,12 @@
 #include "platform/os/paths.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#if !defined(_WIN32)
-#include <unistd.h>
-#endif
 
 // Where an installed tree keeps the data, relative to the executable's folder, so that the
 // tree can be moved as a whole.
@@ -33,11 +31,7 @@ std::string executable_folder() {
 
 std::string join_path(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
-#if defined(_WIN32)
-    const char sep = '\\';
-#else
     const char sep = '/';
-#endif
     return folder.back() == sep ? folder + name : folder + sep + name;
 }
 

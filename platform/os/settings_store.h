@@ -1,23 +1,36 @@
 // Per-user text settings: application -> "<application>.ini" in one folder, sections, keys.
-// Values are kept in memory and written by flush(), atomically, never half-written.
+// Values are kept in memory and written by flush() or save_now(), atomically, never
+// half-written.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "platform/formats/ini_text.h"
+#include "platform/os/atomic_save.h"
+#include "platform/os/settings_folder.h"
 
 namespace zor {
 
-// $XDG_CONFIG_HOME/zorubaton when that is set and absolute, else ~/.config/zorubaton
-// (home from $HOME, else the password database), else ./zorubaton-settings.
-std::string default_store_folder();
+// What went wrong with the settings files, for the player to be told besides the line on stderr.
+struct StoreProblem {
+    enum class Kind { no_folder, unreadable, damaged, save_failed };
+    Kind kind;
+    std::string path;      // the settings file concerned (empty for no_folder)
+    std::string moved_to;  // damaged: where it went, empty when it could not be moved
+};
 
 class SettingsStore {
 public:
     using Reporter = std::function<void(const std::string&)>;
+    // Gets the values as this store last read or wrote the file (`seen`) and as the file holds
+    // them now (`on_disk`), which another program may have changed meanwhile.
+    using Update = std::function<void(const IniSections& seen, const IniSections& on_disk)>;
 
-    // Messages go to stderr unless a reporter is given.
+    // Messages go to stderr unless a reporter is given. An empty folder means there is none to
+    // be had: nothing is read or saved, and that is said once.
     explicit SettingsStore(std::string folder, Reporter report = {});
 
     std::string get(const std::string& application, const std::string& section,
@@ -32,38 +45,47 @@ public:
     // lives in memory and is copied out to lasting storage (the browser's), that copy starts.
     static void after_each_save(std::function<void()> hook);
 
+    // Writes the application now, changed or not. Other copies' saves into the folder wait
+    // while `update` looks at the file and puts the values to be written.
+    bool save_now(const std::string& application, const Update& update);
+
+    // The problems met since the last call, each once.
+    std::vector<StoreProblem> take_problems();
+
     const std::string& folder() const { return folder_; }
 
 private:
     struct AppData {
-        std::map<std::string, std::map<std::string, std::string>> sections;
+        IniSections sections;
+        IniSections seen;  // as last read from or written to the file
         bool loaded = false;
         bool dirty = false;
         bool rewritten = false;  // put again with the values it had
         std::string locked_by;   // a file that could not be read: never saved over
+        bool locked_at_start = true;
     };
-    AppData& app(const std::string& application);
-    void load(const std::string& application, AppData& data);
-    bool save(const std::string& application, const AppData& data);
-    void report(const std::string& message);
-    void report_write_failure(const std::string& message);
+    enum class Read { ok, missing, denied, damaged };
 
-    // Raw calls used while saving; null means the real one. Tests swap them in to play a full
-    // disk or a failing rename, which cannot be staged with permissions when running as root.
-    struct FileCalls {
-        std::ptrdiff_t (*write)(int fd, const char* data, std::size_t size) = nullptr;
-        int (*fsync)(int fd) = nullptr;
-        int (*rename)(const char* from, const char* to) = nullptr;
-    };
+    AppData& app(const std::string& application);
+    std::string path_of(const std::string& application) const;
+    void load(const std::string& application, AppData& data);
+    Read read_file(const std::string& path, IniSections& sections);
+    bool save(const std::string& application, AppData& data);
+    void report(const std::string& message);
+    // Once until a save succeeds; `file_replaced` when only the folder's sync failed.
+    void report_write_failure(const std::string& path, const std::string& why,
+                              bool file_replaced = false);
+
+    using FileCalls = SaveCalls;
     friend struct SettingsStoreTestAccess;
-    bool write_all(int fd, const std::string& bytes);
-    int sync_file(int fd);
-    int rename_path(const std::string& from, const std::string& to);
 
     std::string folder_;
     Reporter report_;
     std::map<std::string, AppData> apps_;
+    std::vector<StoreProblem> problems_;
+    bool no_folder_reported_ = false;
     bool write_failure_reported_ = false;
+    bool backup_failure_reported_ = false;
     FileCalls calls_;
 };
 

@@ -1,17 +1,14 @@
 #include "platform/os/standard_streams.h"
 
-#if !defined(_WIN32)
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#endif
 
 namespace zor {
 
 ClosedStreams guard_standard_streams() {
     ClosedStreams closed;
-#if !defined(_WIN32)
     bool* flags[] = {&closed.input, &closed.output, &closed.error};
     for (int fd = 0; fd < 3; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -23,7 +20,6 @@ ClosedStreams guard_standard_streams() {
             close(opened);
         }
     }
-#endif
     return closed;
 }
 

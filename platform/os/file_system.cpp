@@ -1,0 +1,119 @@
+#include "platform/os/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+
+namespace zor {
+
+std::string error_text(int error) {
+    return std::generic_category().message(error);
+}
+
+bool path_exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool make_folders(const std::string& folder, std::string& why) {
+    if (folder.empty()) return true;
+    for (std::size_t end = 1; end <= folder.size(); ++end) {
+        if (end < folder.size() && folder[end] != '/') continue;
+        const std::string prefix = folder.substr(0, end);
+        if (prefix.back() == '/') continue;
+        if (mkdir(prefix.c_str(), 0700) == 0) continue;
+        const int error = errno;
+        if (error == EEXIST && is_folder(prefix)) continue;
+        why = error == EEXIST ? prefix + " exists and is not a folder"
+                              : "cannot create folder " + prefix + ": " + error_text(error);
+        return false;
+    }
+    return true;
+}
+
+bool move_aside(const std::string& path, std::string& moved_to, std::string& why) {
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = path + ".corrupt-" + std::to_string(n);
+        // link() refuses to replace, so a file appearing meanwhile is safe.
+        if (link(path.c_str(), candidate.c_str()) == 0) {
+            if (unlink(path.c_str()) == 0) {
+                moved_to = candidate;
+                return true;
+            }
+            why = error_text(errno);
+            unlink(candidate.c_str());
+            return false;
+        }
+        if (errno == EEXIST) continue;
+        // Folders and file systems without hard links: check, then rename.
+        if (path_exists(candidate)) continue;
+        if (rename(path.c_str(), candidate.c_str()) == 0) {
+            moved_to = candidate;
+            return true;
+        }
+        why = error_text(errno);
+        return false;
+    }
+    why = "too many damaged copies already";
+    return false;
+}
+
+int create_exclusive(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+void remove_save_leftovers(const std::string& folder, const std::string& file) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    const std::string prefix = file + ".tmp-";
+    const std::string backup_suffix = ".bak";
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string digits = name.substr(prefix.size());
+        if (digits.size() > backup_suffix.size() &&
+            digits.compare(digits.size() - backup_suffix.size(), backup_suffix.size(),
+                           backup_suffix) == 0)
+            digits.resize(digits.size() - backup_suffix.size());
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::stol(digits);
+        if (pid == current_process_id() || process_may_be_alive(pid)) continue;
+        const std::string path = join_path(folder, name);
+        if (is_regular_file(path)) unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
+FolderLock::FolderLock(const std::string& folder)
+    : fd_(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) close(fd_);  // closing lets the lock go
+}
+
+}  // namespace zor

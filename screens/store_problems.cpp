@@ -1,0 +1,48 @@
+#include "screens/store_problems.h"
+
+#include <string>
+
+#include "platform/formats/printable_text.h"
+#include "platform/forms/host.h"
+
+namespace zor {
+namespace {
+
+std::string one_problem(const StoreProblem& p) {
+    const std::string path = printable(p.path);
+    switch (p.kind) {
+        case StoreProblem::Kind::no_folder:
+            return "設定を保存するフォルダが決まりません（HOME が設定されていないか、"
+                   "絶対パスではありません）。\nオプションとハイスコアは保存されません。";
+        case StoreProblem::Kind::unreadable:
+            return "設定ファイルを読めません。\n" + path +
+                   "\n初期値で始めます。このファイルには保存しません。";
+        case StoreProblem::Kind::damaged:
+            if (p.moved_to.empty())
+                return "設定ファイルが壊れていて、よけることもできませんでした。\n" + path +
+                       "\n初期値で始めます。";
+            return "設定ファイルが壊れていたので、別の名前でよけました。\n" + path + "\n→ " +
+                   printable(p.moved_to) + "\n初期値で始めます。";
+        case StoreProblem::Kind::save_failed:
+            return "オプションとハイスコアを保存できませんでした。\n" + path;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string store_problems_text(const std::vector<StoreProblem>& problems) {
+    std::string text;
+    for (const StoreProblem& p : problems) {
+        if (!text.empty()) text += "\n\n";
+        text += one_problem(p);
+    }
+    return text;
+}
+
+void tell_store_problems(Host& host, SettingsStore& store) {
+    const std::string text = store_problems_text(store.take_problems());
+    if (!text.empty()) host.MsgBox(text, MessageBoxButtons::OK, MessageBoxIcon::None);
+}
+
+}  // namespace zor

@@ -1,0 +1,262 @@
+// Saves of the settings file under kills, an unwritable backup and file systems without links:
+// the file is there, whole, old or new, at every instant.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/settings_store.h"
+#include "tests/support/scratch_folder.h"
+
+namespace zor {
+
+struct SettingsStoreTestAccess {
+    static SaveCalls& calls(SettingsStore& store) { return store.calls_; }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+
+std::string read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::set<std::string> names_in(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+long dead_process_id() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+constexpr int kKeys = 15;
+
+// Generation `n` in every key, padded so that a save takes long enough to be caught midway.
+void put_generation(SettingsStore& store, long n) {
+    for (int k = 0; k < kKeys; ++k)
+        store.put("ZOR", "1", "k" + std::to_string(k),
+                  std::to_string(n) + ":" + std::string(600, static_cast<char>('a' + n % 26)));
+}
+
+// The generation a file holds in all its keys; -1 when it is not one whole generation.
+long generation_in(const std::string& folder, std::vector<std::string>& messages) {
+    SettingsStore store(folder, [&](const std::string& m) { messages.push_back(m); });
+    long found = -1;
+    for (int k = 0; k < kKeys; ++k) {
+        const std::string value = store.get("ZOR", "1", "k" + std::to_string(k), "");
+        const std::size_t colon = value.find(':');
+        if (colon == std::string::npos) return -1;
+        const long n = std::stol(value.substr(0, colon));
+        if (value.substr(colon + 1) != std::string(600, static_cast<char>('a' + n % 26))) return -1;
+        if (k > 0 && n != found) return -1;
+        found = n;
+    }
+    return found;
+}
+
+std::vector<std::string> leftovers_in(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const std::string& name : names_in(folder))
+        if (name.find(".tmp-") != std::string::npos) found.push_back(name);
+    return found;
+}
+
+// A child saves generation after generation until it is killed at a random instant; the
+// parent watches the file all the while. Bounded in kills and in time.
+TEST(SettingsSaves, KilledAtAnyInstantTheFileIsWholeAndOldOrNew) {
+    ScratchFolder dir;
+    const std::string file = dir.file("ZOR.ini");
+    {
+        SettingsStore first(dir.path());
+        put_generation(first, 0);
+        ASSERT_TRUE(first.flush());
+    }
+    std::mt19937 random(20261220);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    long last = 0;
+    int kills = 0, looks = 0, missing = 0;
+    while (kills < 300 && std::chrono::steady_clock::now() < deadline) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SettingsStore store(dir.path(), [](const std::string&) {});
+            std::vector<std::string> ignored;
+            long n = generation_in(dir.path(), ignored);
+            for (int i = 0; i < 100000; ++i) {
+                put_generation(store, ++n);
+                store.flush();
+            }
+            _exit(0);
+        }
+        // Looks at the file while the child saves, until the chosen instant.
+        const auto kill_at =
+            std::chrono::steady_clock::now() +
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random));
+        while (std::chrono::steady_clock::now() < kill_at) {
+            struct stat st;
+            ++looks;
+            if (stat(file.c_str(), &st) != 0) ++missing;
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+        ++kills;
+
+        std::vector<std::string> messages;
+        const long now = generation_in(dir.path(), messages);
+        ASSERT_GE(now, last) << "after kill " << kills << ": not one whole generation, or older";
+        ASSERT_TRUE(messages.empty()) << messages.front();
+        ASSERT_TRUE(leftovers_in(dir.path()).empty()) << "a start leaves no temporaries behind";
+        last = now;
+    }
+    EXPECT_GE(kills, 50);
+    EXPECT_GT(last, 0) << "no save ever completed";
+    EXPECT_EQ(missing, 0) << "of " << looks << " looks";
+}
+
+TEST(SettingsSaves, LeftoversOfKilledSavesGoAtStartWithoutASave) {
+    ScratchFolder dir;
+    const std::string dead = std::to_string(dead_process_id());
+    const std::string alive = std::to_string(getppid());
+    for (const std::string& name : {"ZOR.ini.tmp-" + dead, "ZOR.ini.tmp-" + dead + ".bak",
+                                    "ZOR.ini.tmp-" + alive, "ZOR.ini.tmp-" + alive + ".bak",
+                                    "ZOR.ini.tmp-" + dead + ".bakx", "Other.ini.tmp-" + dead})
+        std::ofstream(dir.file(name)) << "left behind";
+    std::ofstream(dir.file("ZOR.ini")) << "[1]\nk=v\n";
+    SettingsStore store(dir.path());
+    EXPECT_EQ(store.get("ZOR", "1", "k", "?"), "v");
+    EXPECT_EQ(
+        names_in(dir.path()),
+        (std::set<std::string>{"ZOR.ini", "ZOR.ini.tmp-" + alive, "ZOR.ini.tmp-" + alive + ".bak",
+                               "ZOR.ini.tmp-" + dead + ".bakx", "Other.ini.tmp-" + dead}));
+}
+
+int link_refused(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+
+int g_renames = 0;
+int second_rename_fails(const char* from, const char* to) {
+    if (++g_renames == 2) {
+        errno = EIO;
+        return -1;
+    }
+    return rename(from, to);
+}
+
+// The previous file is kept as .bak however it can be, and the save goes on when it cannot.
+TEST(SettingsSaves, BackupByLinkByCopyOrNotAtAll) {
+    const struct {
+        const char* name;
+        SaveCalls calls;
+        bool bak_is_folder;
+        bool backup_kept;
+        const char* message;  // part of the one line said, if any
+    } cases[] = {
+        {"hard link", {}, false, true, nullptr},
+        {"links refused: a copy", {.link = link_refused}, false, true, nullptr},
+        {"a folder where .bak goes", {}, true, false, "ZOR.ini.bak"},
+        {"moving the backup in fails",
+         {.rename = second_rename_fails},
+         false,
+         false,
+         "Input/output error"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder dir;
+        {
+            SettingsStore old(dir.path());
+            old.put("ZOR", "1", "k", "old");
+            ASSERT_TRUE(old.flush());
+        }
+        const std::string old_bytes = read_bytes(dir.file("ZOR.ini"));
+        struct stat old_file;
+        ASSERT_EQ(stat(dir.file("ZOR.ini").c_str(), &old_file), 0);
+        if (c.bak_is_folder) fs::create_directories(dir.file("ZOR.ini.bak/inside"));
+        std::vector<std::string> messages;
+        SettingsStore store(dir.path(), [&](const std::string& m) { messages.push_back(m); });
+        SettingsStoreTestAccess::calls(store) = c.calls;
+        g_renames = 0;
+        for (const char* value : {"new", "newer"}) {
+            store.put("ZOR", "1", "k", value);
+            EXPECT_TRUE(store.flush()) << c.name;
+            EXPECT_EQ(SettingsStore(dir.path()).get("ZOR", "1", "k", "?"), value) << c.name;
+            if (std::string(value) == "new" && c.backup_kept) {
+                EXPECT_EQ(read_bytes(dir.file("ZOR.ini.bak")), old_bytes) << c.name;
+                struct stat bak;
+                ASSERT_EQ(stat(dir.file("ZOR.ini.bak").c_str(), &bak), 0);
+                EXPECT_EQ(bak.st_ino == old_file.st_ino, c.calls.link == nullptr) << c.name;
+            }
+        }
+        if (c.message) {
+            ASSERT_EQ(messages.size(), 1u) << c.name << ": said once, not at every save";
+            EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find("saved settings to"), std::string::npos) << messages[0];
+        } else {
+            EXPECT_TRUE(messages.empty()) << c.name << ": " << messages.front();
+        }
+        EXPECT_TRUE(store.take_problems().empty()) << c.name << ": the save itself went well";
+        EXPECT_TRUE(leftovers_in(dir.path()).empty()) << c.name;
+        if (c.bak_is_folder) {
+            EXPECT_TRUE(fs::exists(dir.file("ZOR.ini.bak/inside")));
+        }
+    }
+}
+
+int rename_over_main_fails(const char* from, const char* to) {
+    if (std::string(to).ends_with("/ZOR.ini")) {
+        errno = EIO;
+        return -1;
+    }
+    return rename(from, to);
+}
+
+TEST(SettingsSaves, AFailedSaveLeavesTheFileAndItsBackupAsTheyWere) {
+    ScratchFolder dir;
+    {
+        SettingsStore s(dir.path());
+        s.put("ZOR", "1", "k", "first");
+        ASSERT_TRUE(s.flush());
+        s.put("ZOR", "1", "k", "second");
+        ASSERT_TRUE(s.flush());
+    }
+    const std::string main_bytes = read_bytes(dir.file("ZOR.ini"));
+    const std::string bak_bytes = read_bytes(dir.file("ZOR.ini.bak"));
+    ASSERT_NE(main_bytes, bak_bytes);
+    SettingsStore store(dir.path(), [](const std::string&) {});
+    SettingsStoreTestAccess::calls(store).rename = rename_over_main_fails;
+    store.put("ZOR", "1", "k", "third");
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(read_bytes(dir.file("ZOR.ini")), main_bytes);
+    EXPECT_EQ(read_bytes(dir.file("ZOR.ini.bak")), bak_bytes);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"ZOR.ini", "ZOR.ini.bak"}));
+}
+
+}  // namespace
+}  // namespace zor

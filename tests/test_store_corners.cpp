@@ -1,0 +1,213 @@
+// Paths from outside reach the terminal escaped and shortened, and a run with no usable home
+// says so once and saves nowhere rather than into the working folder.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/settings_store.h"
+#include "tests/support/scratch_folder.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool one_clean_line(const std::string& s) {
+    if (s.empty() || s.find('\n') != s.size() - 1) return false;
+    for (char c : s.substr(0, s.size() - 1))
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+// The game binary run with exactly these arguments and environment changes, no shell between.
+struct Ended {
+    int status;
+    std::string err;
+};
+Ended run_game(const std::vector<std::string>& arguments, const std::string& folder,
+               const std::vector<std::string>& environment = {}) {
+    const std::string err = folder + "/err.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        std::freopen(err.c_str(), "w", stderr);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "r", stdin);
+        for (const std::string& e : environment) {
+            const std::size_t eq = e.find('=');
+            if (eq == std::string::npos)
+                unsetenv(e.c_str());
+            else
+                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        std::vector<char*> argv{const_cast<char*>(ZOR_GAME_EXE)};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ZOR_GAME_EXE, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128, read(err)};
+}
+
+TEST(StoreCorners, EchoedPathsAreEscapedAndShortened) {
+    testing::ScratchFolder dir;
+    std::ofstream(dir.file("file")) << "a file where a folder must be";
+    const std::string hostile = dir.file("file") + "/\x1b[2J\nnext line\x7f";
+    const std::string long_one = dir.file("file") + "/" + std::string(3000, 'p') + "/end";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string expected_part;
+    } cases[] = {
+        {"--store with control bytes",
+         {"--headless", "--store", hostile},
+         "/\\x1B[2J\\x0Anext line\\x7F as the store folder"},
+        {"--store too long", {"--headless", "--store", long_one}, "…"},
+        {"script path", {"--headless", dir.file("no\x1b[1mscript")}, "no\\x1B[1mscript"},
+        {"unknown argument", {"--he\x1b[0madless"}, "--he\\x1B[0madless"},
+    };
+    for (const auto& c : cases) {
+        const Ended r = run_game(c.arguments, dir.path());
+        EXPECT_EQ(r.status, 2) << c.name;
+        const std::string first_line = r.err.substr(0, r.err.find('\n') + 1);
+        EXPECT_TRUE(one_clean_line(first_line)) << c.name << ": " << r.err;
+        EXPECT_NE(first_line.find(c.expected_part), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_LT(first_line.size(), 400u) << c.name;
+    }
+}
+
+TEST(StoreCorners, TheSettingsFilesPathIsEscapedInTheStoresMessages) {
+    testing::ScratchFolder dir;
+    const std::string folder = dir.file("cfg\x1b]0;title\x07");
+    fs::create_directories(folder);
+    std::ofstream(folder + "/ZOR.ini") << "damaged";
+    std::vector<std::string> messages;
+    SettingsStore store(folder, [&](const std::string& m) { messages.push_back(m); });
+    EXPECT_TRUE(store.is_empty("ZOR"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(one_clean_line(messages[0] + "\n")) << messages[0];
+    EXPECT_NE(messages[0].find("cfg\\x1B]0;title\\x07/ZOR.ini.corrupt-1"), std::string::npos)
+        << messages[0];
+}
+
+// Whatever the environment, the folder is absolute or there is none.
+TEST(StoreCorners, NoUsableHomeMeansNoFolder) {
+    const std::optional<std::string> saved_home =
+        std::getenv("HOME") ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
+    const std::optional<std::string> saved_xdg =
+        std::getenv("XDG_CONFIG_HOME") ? std::optional<std::string>(std::getenv("XDG_CONFIG_HOME"))
+                                       : std::nullopt;
+    const struct {
+        const char* name;
+        const char* home;
+        const char* xdg;
+        const char* expected;
+    } cases[] = {
+        {"relative home", "rel/home", nullptr, ""},
+        {"dot home", ".", "", ""},
+        {"relative home, relative xdg", "rel", "cfg", ""},
+        {"relative home, absolute xdg", "rel", "/x/cfg", "/x/cfg/zorubaton"},
+        {"absolute home", "/home/u", "cfg", "/home/u/.config/zorubaton"},
+    };
+    for (const auto& c : cases) {
+        setenv("HOME", c.home, 1);
+        if (c.xdg)
+            setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(default_store_folder(), c.expected) << c.name;
+    }
+    saved_home ? setenv("HOME", saved_home->c_str(), 1) : unsetenv("HOME");
+    saved_xdg ? setenv("XDG_CONFIG_HOME", saved_xdg->c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(StoreCorners, AStoreWithoutAFolderSaysSoOnceAndWritesNothing) {
+    testing::ScratchFolder dir;
+    const fs::path was = fs::current_path();
+    fs::current_path(dir.path());
+    std::vector<std::string> messages;
+    {
+        SettingsStore store("", [&](const std::string& m) { messages.push_back(m); });
+        EXPECT_TRUE(store.is_empty("ZOR"));
+        EXPECT_EQ(store.get("ZOR", "1", "k", "fallback"), "fallback");
+        store.put("ZOR", "1", "k", "v");
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.save_now("ZOR", [](const IniSections&, const IniSections&) {}));
+        EXPECT_TRUE(store.is_empty("Other"));
+        const std::vector<StoreProblem> problems = store.take_problems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].kind, StoreProblem::Kind::no_folder);
+    }
+    fs::current_path(was);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("settings will not be saved"), std::string::npos) << messages[0];
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "wrote into the working folder";
+}
+
+// The desktop game itself, started with no usable home.
+TEST(StoreCorners, TheGameWithoutAHomeRunsAndWritesNothingInTheWorkingFolder) {
+    std::vector<std::vector<std::string>> environments = {
+        {"HOME=relative/home", "XDG_CONFIG_HOME"},
+    };
+    // No HOME and a user the password file does not know: only root can become one.
+    constexpr uid_t kUnknownUser = 54321;
+    if (geteuid() == 0 && !getpwuid(kUnknownUser) &&
+        std::system("setpriv --help > /dev/null 2>&1") == 0)
+        environments.push_back({"HOME", "XDG_CONFIG_HOME", "SETPRIV"});
+    for (const auto& environment : environments) {
+        testing::ScratchFolder dir;
+        std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+        std::vector<std::string> arguments = {"--quit-after-frames", "2"};
+        bool as_unknown = false;
+        for (const std::string& e : environment)
+            if (e == "SETPRIV")
+                as_unknown = true;
+            else
+                env.push_back(e);
+        Ended r;
+        if (as_unknown) {
+            fs::permissions(dir.path(), fs::perms::all);
+            // setpriv execs the game as the unknown user, with the environment already set.
+            const std::string command =
+                "cd " + dir.path() +
+                " && env -u HOME -u XDG_CONFIG_HOME SDL_VIDEODRIVER=offscreen "
+                "SDL_AUDIODRIVER=dummy setpriv --reuid=54321 --regid=54321 --clear-groups " +
+                ZOR_GAME_EXE + " --quit-after-frames 2 2> err.txt";
+            const int raw = std::system(command.c_str());
+            r = {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128, read(dir.file("err.txt"))};
+        } else {
+            r = run_game(arguments, dir.path(), env);
+        }
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::size_t told = 0;
+        for (std::size_t at = 0; (at = r.err.find("no settings folder", at)) != std::string::npos;
+             ++at)
+            ++told;
+        EXPECT_EQ(told, 1u) << r.err;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"err.txt"});
+    }
+}
+
+}  // namespace
+}  // namespace zor

@@ -1,0 +1,129 @@
+// What goes wrong with the settings file is told in a message box on the hub, once, with the
+// file's path, besides the line on stderr; the game binary driven through its scripts.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_folder.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status;
+    std::vector<std::string> dumps;
+    std::string err;
+};
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The box texts of one dump, as the driver lists them.
+std::string messages_of(const std::string& dump) {
+    const std::size_t at = dump.find("\"messages\":[");
+    if (at == std::string::npos) return "(no messages field)";
+    return dump.substr(at + 12, dump.find(']', at) - at - 12);
+}
+
+class StoreProblemsShown : public ::testing::Test {
+protected:
+    std::string store() const { return scratch.file("store"); }
+    std::string settings() const { return store() + "/ZOR.ini"; }
+    // `as_player` runs the game as a user whom permissions stop, when the tests run as root.
+    GameRun run(const std::string& script, bool as_player = false) {
+        std::ofstream(scratch.file("script.txt"), std::ios::binary) << script;
+        std::string prefix;
+        if (as_player && geteuid() == 0)
+            prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        const std::string command = prefix + ZOR_GAME_EXE + " --headless --store " + store() + " " +
+                                    scratch.file("script.txt") + " > " + scratch.file("out.txt") +
+                                    " 2> " + scratch.file("err.txt");
+        const int raw = std::system(command.c_str());
+        GameRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128, {}, read(scratch.file("err.txt"))};
+        std::istringstream lines(read(scratch.file("out.txt")));
+        for (std::string l; std::getline(lines, l);) r.dumps.push_back(l);
+        return r;
+    }
+    bool can_be_player() const {
+        return geteuid() != 0 || std::system("setpriv --help > /dev/null 2>&1") == 0;
+    }
+
+    testing::ScratchFolder scratch;
+};
+
+// The title, then the hub with the box answered, then the hub once more.
+const std::string kTwoHubOpenings =
+    "answer OK\nkey Return\ndump\nclick Com(2)\nclick iii(1)\ndump\n";
+
+TEST_F(StoreProblemsShown, ADamagedFileIsToldOnTheHubOnceWithWhereItWent) {
+    fs::create_directories(store());
+    std::ofstream(settings(), std::ios::binary) << "not settings at all";
+    const GameRun r = run(kTwoHubOpenings);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const std::string box = messages_of(r.dumps[0]);
+    EXPECT_TRUE(has(box, "設定ファイルが壊れていた")) << box;
+    EXPECT_TRUE(has(box, settings())) << box;
+    EXPECT_TRUE(has(box, settings() + ".corrupt-1")) << box;
+    EXPECT_EQ(messages_of(r.dumps[1]), "") << "told once";
+    EXPECT_TRUE(has(r.err, "moved it to " + settings() + ".corrupt-1")) << r.err;
+    EXPECT_EQ(read(settings() + ".corrupt-1"), "not settings at all");
+
+    // Without an answer the box would stop the run: a start with a sound file shows none.
+    const GameRun again = run("key Return\nclick Com(2)\nclick iii(1)\ndump\n");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+}
+
+TEST_F(StoreProblemsShown, AnUnreadableFileAndAFailedSaveAreTold) {
+    if (!can_be_player()) GTEST_SKIP() << "running as root and cannot become another user";
+    const struct {
+        const char* name;
+        mode_t folder_mode, file_mode;
+        const char* box;   // part of the box's text
+        const char* line;  // part of the line on stderr
+    } cases[] = {
+        {"unreadable", 0755, 0000, "設定ファイルを読めません", "will not be saved over"},
+        {"read-only folder", 0555, 0644, "保存できませんでした", "could not save settings to"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(store());
+        fs::create_directories(store());
+        std::ofstream(settings()) << "[1]\nopti2=600\n";
+        chmod(settings().c_str(), c.file_mode);
+        chmod(store().c_str(), c.folder_mode);
+        chmod(scratch.path().c_str(), 0755);
+        const GameRun r = run(kTwoHubOpenings, true);
+        chmod(store().c_str(), 0755);
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        ASSERT_EQ(r.dumps.size(), 2u) << c.name;
+        const std::string box = messages_of(r.dumps[0]);
+        EXPECT_TRUE(has(box, c.box)) << c.name << ": " << box;
+        EXPECT_TRUE(has(box, settings())) << c.name << ": " << box;
+        EXPECT_EQ(messages_of(r.dumps[1]), "") << c.name << ": told once";
+        EXPECT_TRUE(has(r.err, c.line)) << c.name << ": " << r.err;
+        chmod(settings().c_str(), 0644);
+        EXPECT_EQ(read(settings()), "[1]\nopti2=600\n") << c.name << ": saved over";
+    }
+}
+
+}  // namespace
+}  // namespace zor

@@ -1,0 +1,162 @@
+// Two copies of the game on one settings folder, each a real process of the game binary driven
+// line by line: neither loses the other's scores, an erase stays, the last one's options win.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/os/settings_store.h"
+#include "tests/support/scratch_folder.h"
+
+namespace zor {
+namespace {
+
+// One running game, fed its script a few lines at a time.
+class Copy {
+public:
+    Copy(const std::string& store, const std::string& now) {
+        int in[2], out[2];
+        // Close-on-exec: a later copy must not hold this one's input open.
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            execl(ZOR_GAME_EXE, ZOR_GAME_EXE, "--headless", "--seed", "11", "--now", now.c_str(),
+                  "--store", store.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = fdopen(in[1], "w");
+        from_ = fdopen(out[0], "r");
+    }
+    ~Copy() { finish(); }
+
+    // Runs the lines and waits until the copy has done them.
+    void run(const std::string& lines) {
+        std::fputs((lines + "dump\n").c_str(), to_);
+        std::fflush(to_);
+        char buffer[1 << 16];
+        std::string line;
+        while (std::fgets(buffer, sizeof buffer, from_)) {
+            line += buffer;
+            if (line.back() == '\n') break;
+        }
+        ASSERT_FALSE(line.empty()) << "the copy ended early";
+    }
+    int finish() {
+        if (pid_ <= 0) return status_;
+        std::fclose(to_);
+        std::fclose(from_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::FILE* to_ = nullptr;
+    std::FILE* from_ = nullptr;
+    int status_ = -1;
+};
+
+const std::string kToHub = "click Command2\n";
+// A watched score trial to its end: its score is recorded and the hub opens again.
+const std::string kMatch = "click Command5\nticks 5000\n";
+const std::string kMidiOff = "click Com(2)\nclick OPT3\nclick iii(0)\n";
+const std::string kErase = "click Com(3)\nanswer OK\nanswer OK\nclick Command2\nclick Command1\n";
+// Two days apart, so that the rows of the two copies tell apart.
+const char* const kDayA = "2026/12/20 10:00:00";
+const char* const kDayB = "2026/12/22 10:00:00";
+
+struct Row {
+    std::string points, when;
+    bool operator==(const Row&) const = default;
+};
+
+std::vector<Row> table_in(const std::string& folder) {
+    SettingsStore store(folder);
+    std::vector<Row> rows;
+    for (int i = 0; i < 5; ++i) {
+        Row row{store.get("ZOR", "1", "HI" + std::to_string(i), "?"),
+                store.get("ZOR", "1", "HIc" + std::to_string(i), "?")};
+        if (row.points != "0" || !row.when.empty()) rows.push_back(row);
+    }
+    return rows;
+}
+
+bool has_day(const std::vector<Row>& rows, const std::string& day) {
+    for (const Row& r : rows)
+        if (r.when.rfind(day, 0) == 0) return true;
+    return false;
+}
+
+std::string seeded_rows(std::vector<Row> rows) {
+    std::string text = "[1]\nopti0=1\nopti1=1\nopti2=400\n";
+    rows.resize(5);
+    for (int i = 0; i < 5; ++i)
+        text += "HI" + std::to_string(i) + "=" + (rows[i].points.empty() ? "0" : rows[i].points) +
+                "\nHIc" + std::to_string(i) + "=" + rows[i].when + "\n";
+    return text;
+}
+
+TEST(TwoCopies, EachKeepsTheScoresTheOtherSavedInEitherOrder) {
+    for (const bool a_saves_first : {true, false}) {
+        testing::ScratchFolder dir;
+        Copy a(dir.path(), kDayA), b(dir.path(), kDayB);
+        // Both have read the file before either plays.
+        a.run(kToHub);
+        b.run(kToHub);
+        Copy& first = a_saves_first ? a : b;
+        Copy& second = a_saves_first ? b : a;
+        first.run(kMatch);
+        second.run(kMidiOff + kMatch);
+        const std::vector<Row> after_second = table_in(dir.path());
+        EXPECT_TRUE(has_day(after_second, "2026/12/20")) << a_saves_first;
+        EXPECT_TRUE(has_day(after_second, "2026/12/22")) << a_saves_first;
+        ASSERT_EQ(after_second.size(), 2u) << a_saves_first << ": each row once";
+        EXPECT_EQ(SettingsStore(dir.path()).get("ZOR", "1", "opti0", "?"), "0")
+            << "the options of the copy that saved last";
+
+        // The first copy, at its next opening of the hub, takes the other's row in turn and
+        // brings back no row twice.
+        first.run("click Com(2)\nclick iii(1)\n");
+        EXPECT_EQ(table_in(dir.path()), after_second) << a_saves_first;
+        EXPECT_EQ(SettingsStore(dir.path()).get("ZOR", "1", "opti0", "?"), "1");
+        EXPECT_EQ(a.finish(), 0);
+        EXPECT_EQ(b.finish(), 0);
+    }
+}
+
+TEST(TwoCopies, AnEraseStaysWhileTheOtherCopysNewRowIsKept) {
+    testing::ScratchFolder dir;
+    const std::vector<Row> old_rows = {{"900000", "2026/01/01 0:00:00"},
+                                       {"800000", "2026/01/02 0:00:00"}};
+    std::FILE* f = std::fopen(dir.file("ZOR.ini").c_str(), "w");
+    std::fputs(seeded_rows(old_rows).c_str(), f);
+    std::fclose(f);
+
+    Copy a(dir.path(), kDayA), b(dir.path(), kDayB);
+    a.run(kToHub);
+    b.run(kToHub);
+    b.run(kMatch);  // the file: the two old rows and B's
+    ASSERT_EQ(table_in(dir.path()).size(), 3u);
+    a.run(kErase);  // A erases the rows it knows; B's row it never saw
+    const std::vector<Row> rows = table_in(dir.path());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(has_day(rows, "2026/12/22"));
+    a.run("click Com(2)\nclick iii(1)\n");
+    EXPECT_EQ(table_in(dir.path()), rows) << "the erased rows came back";
+    EXPECT_EQ(a.finish(), 0);
+    EXPECT_EQ(b.finish(), 0);
+}
+
+}  // namespace
+}  // namespace zor
