@@ -26,6 +26,10 @@ struct Property {
     bool drawn;   // enters the fingerprint
     DumpKey dump;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17, which the lint
+// runs on).
+template <class Field, class Row, class Dump>
+Property(const char*, Field, Row, bool, Dump) -> Property<Field, Row>;
 
 namespace property_dump {
 constexpr bool has_text(ControlKind k) {
@@ -36,12 +40,15 @@ constexpr const char* never(ControlKind) {
 }
 }  // namespace property_dump
 
+// A member's name, not an expression: it cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define ZOR_FIELD(path)    \
     [](auto& x) -> auto& { \
         return x.path;     \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 #define ZOR_DUMP(key, when) \
-    []([[maybe_unused]] ControlKind k) -> const char* { return (when) ? key : nullptr; }
+    []([[maybe_unused]] ControlKind k) -> const char* { return (when) ? (key) : nullptr; }
 
 // In the dump's key order, among the properties it shows.
 inline constexpr auto kControlProperties = std::make_tuple(
