@@ -21,6 +21,12 @@ void Host::register_form(const std::string& name, Factory factory) {
     factories_[name] = std::move(factory);
 }
 
+std::vector<std::string> Host::registered_forms() const {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : factories_) names.push_back(name);
+    return names;
+}
+
 template <class F>
 void Host::dispatch(F&& handler) {
     if (ended_) return;

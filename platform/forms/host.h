@@ -44,6 +44,7 @@ public:
     Clock& clock() const { return *services_.clock; }
 
     void register_form(const std::string& name, Factory factory);
+    std::vector<std::string> registered_forms() const;
 
     // For handlers. A form is created and its Form_Load run when it is first loaded or shown.
     Form& show(const std::string& name);
