@@ -7,6 +7,7 @@
 #include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_layout.h"
+#include "platform/sdl/window_title.h"
 
 namespace zor {
 
@@ -25,7 +26,7 @@ void WindowSync::follow(const Form& form, int w, int h, int scale, bool fullscre
     }
     if (form.Caption != applied_caption_) {
         applied_caption_ = form.Caption;
-        SDL_SetWindowTitle(window_, applied_caption_.c_str());
+        set_window_title(window_, applied_caption_);
     }
     bool resized = false;
     if (w != applied_w_ || h != applied_h_ || scale != applied_scale_) {
