@@ -168,12 +168,14 @@ private:
     }
 
     // Once the window manager has framed the window, the fit is made again with its real
-    // decorations; true when it was.
+    // decorations; true when it was. A driver that cannot tell them keeps the estimate.
     bool learn_decorations() {
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
-            (top | left | bottom | right) == 0)
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+            decorations_known_ = true;
             return false;
+        }
+        if ((top | left | bottom | right) == 0) return false;  // not framed yet
         decorations_known_ = true;
         fit_->fit(desktop_area(std::max(0, SDL_GetWindowDisplayIndex(window_))),
                   {top, left, bottom, right});
