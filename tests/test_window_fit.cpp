@@ -1,9 +1,16 @@
 // The window's one scale and its place: from the display, its usable area and the window
 // manager's decorations, every screen of the game opens at one scale and whole on the display.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/zor_application.h"
 #include "platform/forms/twips.h"
@@ -198,6 +205,43 @@ TEST(WindowFit, TheGameNamesItsLargestScreen) {
     EXPECT_EQ(app.largest_screen().h, largest.h);
     EXPECT_EQ(largest.w, kLargest.w);
     EXPECT_EQ(largest.h, kLargest.h);
+}
+
+// On SDL's offscreen display (1024 x 768): a requested scale too large is told in one line, with
+// the scale used; one that fits is not.
+TEST(WindowFit, AScaleThatDoesNotFitIsToldInOneLine) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zor-fit-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const struct {
+        const char* scale;
+        const char* told;  // nullptr: nothing but the benchmark's line
+    } cases[] = {
+        {"4", "zorubaton: --scale 4 does not fit the desktop (1024x768 usable); using 2"},
+        {"8", "zorubaton: --scale 8 does not fit the desktop (1024x768 usable); using 2"},
+        {"2", nullptr},
+        {"1", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + dir.string() +
+            " " + ZOR_GAME_EXE + " --scale " + c.scale + " --quit-after-frames 1 2> " +
+            (dir / "err.txt").string();
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.scale;
+        std::ifstream err(dir / "err.txt");
+        std::stringstream text;
+        text << err.rdbuf();
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        // Besides the benchmark's line, which comes first, nothing or the one line told.
+        ASSERT_EQ(lines.size(), c.told ? 2u : 1u) << c.scale << ": " << text.str();
+        EXPECT_EQ(lines[0].rfind("zorubaton: first frame presented ", 0), 0u) << lines[0];
+        if (c.told) {
+            EXPECT_EQ(lines[1], c.told) << c.scale;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
