@@ -1,6 +1,7 @@
 #include "app/zor_application.h"
 
 #include "arena/arena_state.h"
+#include "arena/arena_traits.h"
 #include "arena/register_arenas.h"
 #include "platform/forms/host.h"
 #include "screens/register_screens.h"
@@ -14,6 +15,9 @@ void ZorApplication::register_forms(Host& host) {
     register_front_end(host, shared_, bank_);
     register_arenas(host, shared_, bank_, *arenas_);
     host.set_help_form(kHelpForm);
+    // The original's help was a program of its own and the match ran on unseen; here it waits.
+    host.pause_under_help(versus_traits().name);
+    host.pause_under_help(score_trial_traits().name);
 }
 
 void ZorApplication::dump_state(JsonWriter& json) const {

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "module1/module1.h"
 #include "media/sprite_bank.h"
+#include "module1/module1.h"
 #include "platform/forms/application.h"
 
 namespace zor {
@@ -18,6 +18,9 @@ public:
 
     void register_forms(Host& host) override;
     std::string first_form() const override { return "Form1"; }
+    // The arenas' width and the hub's height; the help, the port's own, is taller still and
+    // shown smaller where it does not fit.
+    Size largest_screen() const override { return {480, 349}; }
     void dump_state(JsonWriter& json) const override;
 
     Module1& shared() { return shared_; }

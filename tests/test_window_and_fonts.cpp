@@ -20,7 +20,9 @@ TEST(WindowLayout, TheLargestScaleThatFitsTheDesktopAtMostFour) {
         {3840, 2100, 2, 2},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fitting_scale(479, 343, c.usable_w, c.usable_h, c.max), c.expected)
+        EXPECT_EQ(
+            fitting_scale({479, 343}, {0, 0, c.usable_w, c.usable_h}, kEstimatedBorders, c.max),
+            c.expected)
             << c.usable_w << "x" << c.usable_h;
 }
 

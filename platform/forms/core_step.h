@@ -76,6 +76,8 @@ public:
     StepResult result();
     // The next frame is drawn whole (a benchmark that counts frames asks for every one).
     void redraw_whole() { whole_ = true; }
+    // The window's scale is asked anew (the desktop learned its decorations) at the next result.
+    void refit() { client_w_ = client_h_ = -1; }
 
     bool ended() const;
     bool fullscreen() const { return fullscreen_; }

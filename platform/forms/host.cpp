@@ -21,6 +21,12 @@ void Host::register_form(const std::string& name, Factory factory) {
     factories_[name] = std::move(factory);
 }
 
+std::vector<std::string> Host::registered_forms() const {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : factories_) names.push_back(name);
+    return names;
+}
+
 template <class F>
 void Host::dispatch(F&& handler) {
     if (ended_) return;
@@ -77,6 +83,8 @@ Form& Host::show(const std::string& name) {
 }
 
 void Host::unload(Form& form) {
+    if (paused_ == &form) paused_ = nullptr;
+    if (paused_ && form.name() == help_form_) resume_after_help();
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if (it->form.get() != &form) continue;
         if (mouse_form_ == &form) {
@@ -193,7 +201,7 @@ void Host::key_down(int key_code, int shift) {
         if (box_ || ended_) return;
         if (key_code == kKeyF1 && !help_form_.empty() && form->name() != help_form_ &&
             active_form() == form) {
-            show(help_form_);
+            open_help(*form);
             return;
         }
         if (active_form() != form) return;
@@ -245,11 +253,28 @@ void Host::close_request() {
     ended_ = true;
 }
 
+void Host::open_help(Form& below) {
+    show(help_form_);
+    if (std::find(paused_under_help_.begin(), paused_under_help_.end(), below.name()) ==
+        paused_under_help_.end())
+        return;
+    paused_ = &below;
+    paused_since_us_ = clock().now_us();
+}
+
+// Every countdown of the paused screen moves by the pause: no run is lost, none comes in a burst.
+void Host::resume_after_help() {
+    const int64_t paused_for = clock().now_us() - paused_since_us_;
+    for (Timer* t : paused_->timers()) t->postpone(paused_for);
+    paused_ = nullptr;
+}
+
 Timer* Host::next_timer() const {
     Timer* best = nullptr;
     for (const Entry& e : forms_)
-        for (Timer* t : e.form->timers())
-            if (t->armed() && (!best || t->due_us() < best->due_us())) best = t;
+        if (e.form.get() != paused_)
+            for (Timer* t : e.form->timers())
+                if (t->armed() && (!best || t->due_us() < best->due_us())) best = t;
     return best;
 }
 

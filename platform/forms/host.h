@@ -44,6 +44,7 @@ public:
     Clock& clock() const { return *services_.clock; }
 
     void register_form(const std::string& name, Factory factory);
+    std::vector<std::string> registered_forms() const;
 
     // For handlers. A form is created and its Form_Load run when it is first loaded or shown.
     Form& show(const std::string& name);
@@ -58,6 +59,11 @@ public:
                 std::function<void(MessageBoxAnswer)> then = {});
     // The screen F1 opens over any other (the application names it; none: F1 does nothing).
     void set_help_form(std::string name) { help_form_ = std::move(name); }
+    // A screen whose timers wait while the help covers it (a match), so that it goes on from
+    // the same tick when the help closes.
+    void pause_under_help(std::string form_name) {
+        paused_under_help_.push_back(std::move(form_name));
+    }
 
     // For backends: each entry point runs one handler to its end.
     void start(const std::string& first_form);
@@ -97,6 +103,8 @@ private:
     Entry* entry_of(const Form& form);
     Timer* next_timer() const;
     void press(Control& control);
+    void open_help(Form& below);
+    void resume_after_help();
 
     Services services_;
     std::map<std::string, Factory> factories_;
@@ -106,6 +114,9 @@ private:
     std::optional<MessageBoxRequest> box_;
     std::function<void(MessageBoxAnswer)> box_then_;
     std::string help_form_;
+    std::vector<std::string> paused_under_help_;
+    Form* paused_ = nullptr;  // covered by the help since paused_since_us_; its timers wait
+    int64_t paused_since_us_ = 0;
     Control* mouse_target_ = nullptr;
     Form* mouse_form_ = nullptr;
     uint64_t show_counter_ = 0;

@@ -30,8 +30,9 @@ public:
     std::function<void()> on_timer;
 
     // Host side.
-    void restart();              // countdown from now
-    void fired(int64_t now_us);  // advance the due time after a run
+    void restart();                               // countdown from now
+    void fired(int64_t now_us);                   // advance the due time after a run
+    void postpone(int64_t us) { due_us_ += us; }  // the countdown stood still for us
     int64_t period_us() const;
 
 private:

@@ -29,7 +29,6 @@
 namespace zor {
 namespace {
 
-constexpr int kMaxAutoScale = 4;
 // Room for the events of one wait; more only grow it once.
 constexpr size_t kEventsAtOnce = 64;
 
@@ -92,6 +91,7 @@ public:
         step_ = std::make_unique<CoreStep>(*host_, step_settings());
         app_.register_forms(*host_);
         step_->start(app_.first_form());
+        fit_.emplace(options_.scale, largest_screen());
         if (!open_window()) return 1;
         loop();
         return 0;
@@ -129,26 +129,80 @@ private:
         return s;
     }
 
-    int scale_for(int w, int h) const {
-        if (options_.scale > 0) return options_.scale;
-        SDL_Rect usable{0, 0, 1024, 768};
-        const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
-        SDL_GetDisplayUsableBounds(display, &usable);
-        return fitting_scale(w, h, usable.w, usable.h, kMaxAutoScale);
+    int scale_for(int w, int h) const { return fit_ ? fit_->scale_for({w, h}) : 1; }
+
+    // The largest screen the program names, and never smaller than the first.
+    Size largest_screen() const {
+        Size s = app_.largest_screen();
+        if (const Form* form = host_->active_form()) {
+            s.w = std::max(s.w, client_px(form->ScaleWidth));
+            s.h = std::max(s.h, client_px(form->ScaleHeight));
+        }
+        return s;
+    }
+
+    static Rect desktop_area(int display) {
+        SDL_Rect bounds{0, 0, 1024, 768}, usable{0, 0, 0, 0};
+        SDL_GetDisplayBounds(display, &bounds);
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = bounds;
+        return usable_area({bounds.x, bounds.y, bounds.w, bounds.h},
+                           {usable.x, usable.y, usable.w, usable.h});
+    }
+
+    // The display a window wanted at (x, y) opens on.
+    static int display_at(int x, int y) {
+        const SDL_Point p{x, y};
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&p, &r)) return i;
+        }
+        return 0;
+    }
+
+    void tell_when_the_scale_does_not_fit() {
+        if (told_scale_ || fit_->requested_fits()) return;
+        told_scale_ = true;
+        const Rect& u = fit_->usable();
+        std::cerr << "zorubaton: --scale " << fit_->requested() << " does not fit the desktop ("
+                  << u.w << "x" << u.h << " usable); using " << fit_->scale() << "\n";
+    }
+
+    // Once the window manager has framed the window, the fit is made again with its real
+    // decorations; true when it was. A driver that cannot tell them keeps the estimate.
+    bool learn_decorations() {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+            decorations_known_ = true;
+            return false;
+        }
+        if ((top | left | bottom | right) == 0) return false;  // not framed yet
+        decorations_known_ = true;
+        fit_->fit(desktop_area(std::max(0, SDL_GetWindowDisplayIndex(window_))),
+                  {top, left, bottom, right});
+        if (frames_ > 0) tell_when_the_scale_does_not_fit();
+        step_->refit();
+        sync_->reapply();
+        return true;
     }
 
     // The window is made at the first screen's size and place: resizing it afterwards would
     // cost a new window surface and the X server's round trips before the first frame.
     bool open_window() {
-        int w = 320, h = 240, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        int w = 320, h = 240, x = 0, y = 0;
         if (const Form* form = host_->active_form()) {
-            const int cw = client_px(form->ScaleWidth), ch = client_px(form->ScaleHeight);
-            const int scale = scale_for(cw, ch);
-            w = cw * scale;
-            h = ch * scale;
+            w = client_px(form->ScaleWidth);
+            h = client_px(form->ScaleHeight);
             x = static_cast<int>(px_exact(form->Left));
             y = static_cast<int>(px_exact(form->Top));
         }
+        fit_->fit(desktop_area(display_at(x, y)), kEstimatedBorders);
+        const int scale = scale_for(w, h);
+        w *= scale;
+        h *= scale;
+        // SDL places the frame of a window it has not shown yet.
+        const PixelPoint at = fit_->position({x, y}, {w, h});
+        x = at.x - kEstimatedBorders.left;
+        y = at.y - kEstimatedBorders.top;
         window_ = SDL_CreateWindow("", x, y, std::max(1, w), std::max(1, h), SDL_WINDOW_HIDDEN);
         if (!window_) {
             std::cerr << "zorubaton: cannot open a window: " << SDL_GetError() << "\n";
@@ -177,7 +231,8 @@ private:
             if (r.fullscreen_changed)
                 sync_->set_fullscreen(step_->fullscreen(), w, h, step_->windowed_scale());
             if (const Form* form = host_->active_form())
-                sync_->follow(*form, w, h, step_->windowed_scale(), step_->fullscreen());
+                sync_->follow(*form, w, h, step_->windowed_scale(), step_->fullscreen(), *fit_);
+            if (!decorations_known_ && !step_->fullscreen() && learn_decorations()) continue;
             if (r.frame != Frame::None) present(r.frame == Frame::Whole);
             if (options_.quit_after_frames && frames_ >= options_.quit_after_frames) return;
             wait_for_events(r.deadline_us);
@@ -217,7 +272,11 @@ private:
             damage_.forget();  // the box covers part of the form until the next whole frame
         }
         SDL_RenderPresent(renderer_);
-        if (++frames_ == 1 && options_.report_first_frame) report_first_frame(options_.started);
+        if (++frames_ == 1) {
+            if (options_.report_first_frame) report_first_frame(options_.started);
+            // Told once the window stands at its scale, the decorations known or not.
+            tell_when_the_scale_does_not_fit();
+        }
     }
 
     // Sleeps until the deadline or an event, never spinning, and takes every event waiting.
@@ -238,6 +297,9 @@ private:
     void take(const SDL_Event& e) {
         StepEvent event;
         if (!step_event_from_sdl(e, event)) return;
+        // Where the window manager first puts the window is not the player's move: the form
+        // keeps its place until the window is framed, and goes there then.
+        if (event.kind == StepEvent::Kind::Moved && !decorations_known_) return;
         if (event.kind == StepEvent::Kind::Moved && !step_->fullscreen())
             sync_->moved_by_hand(event.x, event.y);
         events_.push_back(event);
@@ -255,6 +317,9 @@ private:
     std::unique_ptr<Host> host_;
     std::unique_ptr<CoreStep> step_;
     std::unique_ptr<WindowSync> sync_;
+    std::optional<WindowFit> fit_;
+    bool decorations_known_ = false;
+    bool told_scale_ = false;
     std::vector<StepEvent> events_;
     std::optional<MessageBoxView> box_view_;
     int out_w_ = -1, out_h_ = -1;
