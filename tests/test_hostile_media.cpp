@@ -87,7 +87,7 @@ protected:
         engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); });
     }
     std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = scratch_.file(name);
+        std::string path = scratch_.file(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }

@@ -82,6 +82,7 @@ protected:
 // Texts the screens show, and long ones, at the widths and scales they are drawn at: the
 // lines are the ones the plain layout makes.
 TEST_F(TextLayout, LinesAreThoseOfThePlainLayout) {
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma): the help text is one string in two pieces
     const std::string texts[] = {
         "ＧＡＭＥ　ＳＴＡＲＴ",
         "コンピュータ対戦モード",
@@ -93,6 +94,7 @@ TEST_F(TextLayout, LinesAreThoseOfThePlainLayout) {
         "averyveryverylongwordwithoutanyspaceatallthatmustbebrokensomewhere and more",
         "  leading and   inner   spaces  ",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     // Many lines each, so the part measured for a line is seldom the whole rest.
     const std::string long_texts[] = {
         repeated("2026/12/20 12:00:00 ", 2000),

@@ -173,7 +173,7 @@ std::optional<std::string> midi_header_fault(std::string_view b) {
 // more microseconds than an integer holds.
 class TempoMap {
 public:
-    TempoMap(std::map<uint64_t, uint32_t> changes, uint16_t division) : division_(division) {
+    TempoMap(const std::map<uint64_t, uint32_t>& changes, uint16_t division) : division_(division) {
         double us = 0;
         uint64_t last_tick = 0;
         uint32_t current = 500000;

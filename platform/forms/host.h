@@ -58,7 +58,7 @@ public:
     void MsgBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
                 std::function<void(MessageBoxAnswer)> then = {});
     // The screen F1 opens over any other (the application names it; none: F1 does nothing).
-    void set_help_form(std::string name) { help_form_ = std::move(name); }
+    void set_help_form(const std::string& name) { help_form_ = name; }
     // A screen whose timers wait while the help covers it (a match), so that it goes on from
     // the same tick when the help closes.
     void pause_under_help(std::string form_name) {

@@ -43,7 +43,7 @@ bool file_exists(const std::string& path) {
 std::string data_folder(const std::string& probe_file) {
     std::string exe = executable_folder();
     if (file_exists(join_path(exe, probe_file))) return exe;
-    const std::string installed =
+    std::string installed =
         std::filesystem::path(join_path(exe, ZOR_DATADIR_FROM_BINDIR)).lexically_normal().string();
     if (file_exists(join_path(installed, probe_file))) return installed;
     return exe;

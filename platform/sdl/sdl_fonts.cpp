@@ -53,7 +53,7 @@ std::string FontLibrary::file_for(const std::string& family, bool bold) {
     const auto key = std::make_pair(family, bold);
     const auto it = files_.find(key);
     if (it != files_.end()) return it->second;
-    const std::string file = font_file_for(family, bold);
+    std::string file = font_file_for(family, bold);
     files_[key] = file;
     return file;
 }
