@@ -48,16 +48,21 @@ StepResult CoreStep::result() {
 }
 
 void CoreStep::handle(const StepEvent& e) {
+    StepObserver* o = settings_.observer;
     switch (e.kind) {
         case StepEvent::Kind::KeyDown:
             key_down(e);
+            if (o) o->after_input();
             break;
         case StepEvent::Kind::MouseDown:
         case StepEvent::Kind::MouseUp:
             mouse(e);
+            if (o) o->after_input();
             break;
         case StepEvent::Kind::Close:
+            if (o && !host_.ended()) o->closed();
             host_.close_request();
+            if (o) o->after_input();
             break;
         case StepEvent::Kind::Resized:
             out_w_ = e.x;
@@ -99,6 +104,7 @@ void CoreStep::key_down(const StepEvent& e) {
         if (answer) answer_box(*answer);
         return;
     }
+    if (settings_.observer && !host_.ended()) settings_.observer->key(e.key, e.shift);
     host_.key_down(e.key, e.shift);
     settle_queued_answers();
 }
@@ -117,16 +123,29 @@ void CoreStep::mouse(const StepEvent& e) {
         return;
     }
     const TwipsPoint t = client_twips(p, e.x, e.y);
-    if (down)
+    StepObserver* o = host_.ended() ? nullptr : settings_.observer;
+    if (down) {
+        Form* form = host_.active_form();
+        Control* before = form ? form->focused() : nullptr;
         host_.mouse_down(t.x, t.y);
-    else
+        if (o && form && form == host_.active_form() && form->focused() != before)
+            o->focus_moved_by_mouse(*form, before);
+    } else {
+        // Told before the press runs: its handler may unload the control.
+        const Control* target = host_.mouse_target();
+        if (o && target && host_.mouse_would_press(t.x, t.y)) o->clicked(*target);
         host_.mouse_up(t.x, t.y);
+    }
     settle_queued_answers();
 }
 
 void CoreStep::click(Control& control) {
+    StepObserver* o = settings_.observer;
+    if (o && !host_.ended() && control.usable() && !host_.pending_message_box())
+        o->clicked(control);
     host_.click(control);
     settle_queued_answers();
+    if (o) o->after_input();
 }
 
 void CoreStep::queue_answer(MessageBoxAnswer answer) {
@@ -143,6 +162,8 @@ void CoreStep::settle_queued_answers() {
 }
 
 void CoreStep::answer_box(MessageBoxAnswer answer) {
+    if (settings_.observer && host_.pending_message_box() && !host_.ended())
+        settings_.observer->answered(answer);
     box_.reset();
     whole_ = true;
     host_.answer_message_box(answer);

@@ -241,6 +241,11 @@ void Host::mouse_up(float x, float y) {
     });
 }
 
+bool Host::mouse_would_press(float x, float y) const {
+    return !box_ && !ended_ && mouse_target_ && mouse_form_ == active_form() &&
+           mouse_target_->usable() && contains(*mouse_target_, x, y);
+}
+
 void Host::close_request() {
     ended_ = true;
 }

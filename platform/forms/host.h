@@ -65,6 +65,9 @@ public:
     void click(Control& control);
     void mouse_down(float x_twips, float y_twips);
     void mouse_up(float x_twips, float y_twips);
+    // The control a held mouse button went down on, and whether releasing it at x, y presses it.
+    const Control* mouse_target() const { return mouse_target_; }
+    bool mouse_would_press(float x_twips, float y_twips) const;
     void close_request();
     // Runs the timer due first, if one is due by t_us, a clock moved by hand going to its due
     // time first. The loop over them is the core step's.

@@ -12,10 +12,13 @@
 #include "platform/forms/application.h"
 #include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
+#include "platform/forms/input_recorder.h"
+#include "platform/forms/paced_time.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_layout.h"
 #include "platform/os/clock.h"
 #include "platform/os/date_time.h"
+#include "platform/os/file_write.h"
 #include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
 #include "platform/sdl/damage_tracker.h"
@@ -42,7 +45,11 @@ int client_px(float twips) {
 class Desktop {
 public:
     Desktop(Application& app, const WindowOptions& options)
-        : app_(app), options_(options), store_(default_store_folder()) {}
+        : app_(app),
+          options_(options),
+          seed_(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())),
+          start_time_(local_now()),
+          store_(default_store_folder()) {}
 
     ~Desktop() {
         // The window goes first, so the user sees the program end at once; closing the audio
@@ -89,12 +96,15 @@ public:
         media_ = make_sdl_media_engine();
 
         host_ = std::make_unique<Host>(services());
+        if (!options_.record_path.empty())
+            recorder_ = std::make_unique<InputRecorder>(*host_, recording_args());
         step_ = std::make_unique<CoreStep>(*host_, step_settings());
         app_.register_forms(*host_);
         step_->start(app_.first_form());
         if (!open_window()) return 1;
         loop();
-        return 0;
+        if (options_.at_exit) options_.at_exit(*host_);
+        return save_recording() ? 0 : 1;
     }
 
 private:
@@ -104,17 +114,33 @@ private:
         s.media = media_.get();
         s.store = &store_;
         s.program_folder = options_.program_folder;
-        s.random_seed = [] {
-            return static_cast<uint64_t>(
-                std::chrono::system_clock::now().time_since_epoch().count());
-        };
-        s.now = [] { return local_now(); };
+        // As the driver seeds each arena from --seed and its clock, so a recording replays.
+        s.random_seed = [this] { return seed_ + static_cast<uint64_t>(clock_.now_us() / 1000); };
+        if (recorder_ || !options_.record_path.empty())
+            s.now = [this] { return add_seconds(start_time_, clock_.now_us() / 1'000'000); };
+        else
+            s.now = [] { return local_now(); };
         return s;
+    }
+
+    std::string recording_args() const {
+        return "--seed " + std::to_string(seed_) + " --now \"" + date_text(start_time_) + " " +
+               time_text(start_time_) + "\"";
+    }
+
+    bool save_recording() {
+        if (!recorder_) return true;
+        std::string why;
+        if (write_whole_file(options_.record_path, recorder_->script(), why)) return true;
+        std::cerr << "zorubaton: cannot write the recording " << options_.record_path << ": " << why
+                  << "\n";
+        return false;
     }
 
     StepSettings step_settings() {
         StepSettings s;
         s.fullscreen = options_.fullscreen;
+        s.observer = recorder_.get();
         s.windowed_scale = [this](int w, int h) { return scale_for(w, h); };
         // The box is laid out once, when it opens: the view drawn and the buttons clicked.
         s.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
@@ -170,8 +196,16 @@ private:
             follow_output_size();
             // A run that counts frames must see them come even on a screen where nothing moves.
             if (options_.quit_after_frames) step_->redraw_whole();
-            const StepResult r = step_->step(events_, clock_.now_us());
+            // The timers due before the events came run first, then each event at its time;
+            // timers left due at that time (a box answered) run before the next event.
+            run_timers();
+            for (const StepEvent& e : events_) {
+                if (host_->ended()) break;
+                step_->handle(e);
+                run_timers();
+            }
             events_.clear();
+            const StepResult r = step_->result();
             if (r.ended) return;
             const int w = step_->client_width(), h = step_->client_height();
             if (r.fullscreen_changed)
@@ -182,6 +216,16 @@ private:
             if (options_.quit_after_frames && frames_ >= options_.quit_after_frames) return;
             wait_for_events(r.deadline_us);
         }
+    }
+
+    void run_timers() {
+        const int64_t t =
+            paced_.target(real_clock_.now_us(), clock_.now_us(),
+                          host_->pending_message_box() != nullptr, host_->next_due_us());
+        while (step_->run_next_timer(t)) {
+        }
+        // A box a timer opened holds the time where it opened.
+        if (!host_->ended() && !host_->pending_message_box()) clock_.reach(t);
     }
 
     // The letterbox follows the output as it is, whether or not its event came yet.
@@ -224,7 +268,7 @@ private:
     void wait_for_events(std::optional<int64_t> deadline_us) {
         int timeout = -1;
         if (deadline_us) {
-            const int64_t left = *deadline_us - clock_.now_us();
+            const int64_t left = paced_.real_at(*deadline_us) - real_clock_.now_us();
             timeout = left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
         }
         if (options_.quit_after_frames && (timeout < 0 || timeout > 16)) timeout = 16;
@@ -245,7 +289,12 @@ private:
 
     Application& app_;
     WindowOptions options_;
-    SteadyClock clock_;
+    SteadyClock real_clock_;
+    ManualClock clock_;  // the program's time, paced by the real one
+    PacedTime paced_;
+    uint64_t seed_;
+    DateTime start_time_;
+    std::unique_ptr<InputRecorder> recorder_;
     SettingsStore store_;
     std::unique_ptr<MediaEngine> media_;
     SDL_Window* window_ = nullptr;

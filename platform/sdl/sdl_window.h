@@ -2,11 +2,13 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace zor {
 
 class Application;
+class Host;
 
 struct WindowOptions {
     int scale = 0;  // 0: the largest that fits the desktop, at most 4
@@ -17,6 +19,10 @@ struct WindowOptions {
     // `started` (when main() began) and read on the monotonic clock.
     bool report_first_frame = false;
     std::chrono::steady_clock::time_point started{};
+    // Where the run is written down as a script of the headless driver; empty: nowhere.
+    std::string record_path;
+    // Run once the program has ended, with its state as it stands (a test's final dump).
+    std::function<void(Host&)> at_exit;
 };
 
 int run_window(Application& app, const WindowOptions& options);
