@@ -14,6 +14,10 @@ void ZorApplication::register_forms(Host& host) {
     register_front_end(host, shared_, bank_);
     register_arenas(host, shared_, bank_, *arenas_);
     host.set_help_form(kHelpForm);
+    // What a pad's B button presses: the options' キャンセル, the scores' ＯＫ, the help's 閉じる.
+    host.set_cancel_button("Form3", "iii(1)");
+    host.set_cancel_button("Form7", "Command1");
+    host.set_cancel_button(kHelpForm, "Command1");
 }
 
 void ZorApplication::dump_state(JsonWriter& json) const {

@@ -6,6 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/pad.h"
 #include "platform/forms/twips.h"
 
 namespace zor {
@@ -59,6 +60,10 @@ void CoreStep::handle(const StepEvent& e) {
             mouse(e);
             if (o) o->after_input();
             break;
+        case StepEvent::Kind::Pad:
+            pad(e);
+            if (o) o->after_input();
+            break;
         case StepEvent::Kind::Close:
             if (o && !host_.ended()) o->closed();
             host_.close_request();
@@ -107,6 +112,39 @@ void CoreStep::key_down(const StepEvent& e) {
     if (settings_.observer && !host_.ended()) settings_.observer->key(e.key, e.shift);
     host_.key_down(e.key, e.shift);
     settle_queued_answers();
+}
+
+// The pad speaks in the keys of where it is: a box's, a menu's focus, or the arena's arrows.
+void CoreStep::pad(const StepEvent& e) {
+    const auto b = static_cast<PadButton>(e.key);
+    sync_message_box();
+    const Form* form = host_.active_form();
+    const bool menu = form && form->focused();
+    int key = 0, shift = 0;
+    switch (b) {
+        case PadButton::Left:
+        case PadButton::Up:
+            key = box_ ? kKeyLeft : menu ? kKeyTab : b == PadButton::Left ? kKeyLeft : kKeyUp;
+            shift = !box_ && menu ? kShiftMask : 0;
+            break;
+        case PadButton::Right:
+        case PadButton::Down:
+            key = box_ ? kKeyRight : menu ? kKeyTab : b == PadButton::Right ? kKeyRight : kKeyDown;
+            break;
+        case PadButton::A:
+            key = box_ ? kKeyReturn : menu ? kKeySpace : 0;
+            break;
+        case PadButton::B:
+            if (box_) {
+                key = kKeyEscape;
+            } else if (Control* back = host_.cancel_control(); back && !host_.ended()) {
+                if (settings_.observer && back->usable()) settings_.observer->clicked(*back);
+                host_.click(*back);
+                settle_queued_answers();
+            }
+            break;
+    }
+    if (key) key_down(StepEvent::key_down(key, shift, e.repeat));
 }
 
 void CoreStep::mouse(const StepEvent& e) {

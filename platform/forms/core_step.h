@@ -96,6 +96,7 @@ public:
 
 private:
     void key_down(const StepEvent& e);
+    void pad(const StepEvent& e);
     void mouse(const StepEvent& e);
     bool window_key(const StepEvent& e);
     void sync_message_box();

@@ -58,6 +58,11 @@ public:
                 std::function<void(MessageBoxAnswer)> then = {});
     // The screen F1 opens over any other (the application names it; none: F1 does nothing).
     void set_help_form(std::string name) { help_form_ = std::move(name); }
+    // The button that cancels or goes back on a screen, as a pad's B button finds it.
+    void set_cancel_button(const std::string& form, std::string control) {
+        cancel_buttons_[form] = std::move(control);
+    }
+    Control* cancel_control() const;
 
     // For backends: each entry point runs one handler to its end.
     void start(const std::string& first_form);
@@ -109,6 +114,7 @@ private:
     std::optional<MessageBoxRequest> box_;
     std::function<void(MessageBoxAnswer)> box_then_;
     std::string help_form_;
+    std::map<std::string, std::string> cancel_buttons_;
     Control* mouse_target_ = nullptr;
     Form* mouse_form_ = nullptr;
     uint64_t show_counter_ = 0;

@@ -26,6 +26,7 @@
 #include "platform/sdl/first_frame_report.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/window_sync.h"
 
@@ -59,6 +60,7 @@ public:
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        pads_.reset();
         step_.reset();
         host_.reset();
         fonts_.reset();
@@ -88,6 +90,7 @@ public:
             return 1;
         }
         SDL_StopTextInput();
+        pads_ = std::make_unique<SdlGamepads>();
         fonts_ = std::make_unique<FontLibrary>();
         if (std::string problem; !fonts_->covers_japanese(problem)) {
             std::cerr << "zorubaton: " << problem << "\n";
@@ -199,6 +202,7 @@ private:
             // The timers due before the events came run first, then each event at its time;
             // timers left due at that time (a box answered) run before the next event.
             run_timers();
+            pads_->state().due(real_clock_.now_us(), events_);
             for (const StepEvent& e : events_) {
                 if (host_->ended()) break;
                 step_->handle(e);
@@ -214,7 +218,12 @@ private:
                 sync_->follow(*form, w, h, step_->windowed_scale(), step_->fullscreen());
             if (r.frame != Frame::None) present(r.frame == Frame::Whole);
             if (options_.quit_after_frames && frames_ >= options_.quit_after_frames) return;
-            wait_for_events(r.deadline_us);
+            std::optional<int64_t> wake;
+            if (r.deadline_us) wake = paced_.real_at(*r.deadline_us);
+            if (const auto repeat = pads_->state().next_repeat_us();
+                repeat && (!wake || *repeat < *wake))
+                wake = repeat;
+            wait_for_events(wake);
         }
     }
 
@@ -265,10 +274,10 @@ private:
     }
 
     // Sleeps until the deadline or an event, never spinning, and takes every event waiting.
-    void wait_for_events(std::optional<int64_t> deadline_us) {
+    void wait_for_events(std::optional<int64_t> wake_real_us) {
         int timeout = -1;
-        if (deadline_us) {
-            const int64_t left = paced_.real_at(*deadline_us) - real_clock_.now_us();
+        if (wake_real_us) {
+            const int64_t left = *wake_real_us - real_clock_.now_us();
             timeout = left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
         }
         if (options_.quit_after_frames && (timeout < 0 || timeout > 16)) timeout = 16;
@@ -280,6 +289,7 @@ private:
     }
 
     void take(const SDL_Event& e) {
+        if (pads_->take(e, real_clock_.now_us(), events_)) return;
         StepEvent event;
         if (!step_event_from_sdl(e, event)) return;
         if (event.kind == StepEvent::Kind::Moved && !step_->fullscreen())
@@ -304,6 +314,7 @@ private:
     std::unique_ptr<Host> host_;
     std::unique_ptr<CoreStep> step_;
     std::unique_ptr<WindowSync> sync_;
+    std::unique_ptr<SdlGamepads> pads_;
     std::vector<StepEvent> events_;
     std::optional<MessageBoxView> box_view_;
     int out_w_ = -1, out_h_ = -1;
