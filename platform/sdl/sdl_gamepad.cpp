@@ -26,11 +26,10 @@ int direction_of_button(uint8_t button) {
 }  // namespace
 
 SdlGamepads::SdlGamepads() {
-    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!started_) return;
     // The pad steers a window that may not have the focus; SDL drops such input by default.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    // Controllers already there come as "added" events too.
+    // Controllers already plugged in come as "added" events too.
+    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 SdlGamepads::~SdlGamepads() {
