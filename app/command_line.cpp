@@ -42,7 +42,9 @@ const Option kOptions[] = {
      [](CommandLine&, const std::string&) { return true; }},
     {"--version", nullptr, Mode::any, "show the version and exit", nullptr,
      [](CommandLine&, const std::string&) { return true; }},
-    {"--scale", "N", Mode::window, "N times the size, 1 to 8 (default: the largest fit, up to 4)",
+    {"--scale", "N", Mode::window,
+     "N times the size, 1 to 8, kept for later runs (default: the kept one or the largest fit, up "
+     "to 4)",
      kScaleWants,
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
@@ -54,6 +56,11 @@ const Option kOptions[] = {
      nullptr,
      [](CommandLine& line, const std::string&) {
          line.window.fullscreen = true;
+         return true;
+     }},
+    {"--windowed", nullptr, Mode::window, "start in a window, whatever the last run left", nullptr,
+     [](CommandLine& line, const std::string&) {
+         line.window.fullscreen = false;
          return true;
      }},
     {"--record", "FILE", Mode::window, "write the run to FILE as a script --headless replays",
@@ -113,7 +120,7 @@ const Option* find_option(const std::string& name) {
 }
 
 void write_help(std::ostream& out) {
-    out << "usage: zorubaton [--scale N] [--fullscreen] [--record FILE]\n"
+    out << "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE]\n"
            "       zorubaton --headless [--seed N] [--store DIR]\n"
            "                          [--now \"YYYY/MM/DD HH:MM:SS\"] [SCRIPT]\n"
            "\n"

@@ -49,11 +49,14 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
         const Finished r = run(arguments);
         EXPECT_EQ(r.status, 0) << arguments << ": " << r.err;
         EXPECT_EQ(r.err, "") << arguments;
-        EXPECT_EQ(r.out.rfind("usage: zorubaton [--scale N] [--fullscreen] [--record FILE]\n", 0),
-                  0u)
+        EXPECT_EQ(
+            r.out.rfind(
+                "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE]\n", 0),
+            0u)
             << r.out;
-        for (const char* option : {"--version", "--scale N", "--fullscreen", "--record FILE",
-                                   "--headless", "--seed N", "--store DIR", "--now"})
+        for (const char* option :
+             {"--version", "--scale N", "--fullscreen", "--windowed", "--record FILE", "--headless",
+              "--seed N", "--store DIR", "--now"})
             EXPECT_NE(r.out.find(std::string("\n  ") + option), std::string::npos)
                 << arguments << " lists no " << option;
         EXPECT_EQ(r.out.find("--quit-after-frames"), std::string::npos) << "a benchmark aid";
@@ -98,6 +101,7 @@ TEST_F(CommandLine, BadArgumentsGetOneLineAndStatusTwo) {
         {"--headless a.txt b.txt", "one script at most, not a.txt and b.txt"},
         {"--record", "--record wants a file name after it"},
         {"--headless --record run.txt", "--record is for the window, not --headless"},
+        {"--headless --windowed", "--windowed is for the window, not --headless"},
     };
     for (const auto& c : cases) {
         const Finished r = run(c.arguments, "dump\n");

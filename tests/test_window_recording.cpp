@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/own_display.h"
+
 namespace zor {
 namespace {
 
@@ -26,46 +28,6 @@ std::string read_all(const fs::path& path) {
     s << in.rdbuf();
     return s.str();
 }
-
-bool on_path(const char* program) {
-    return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// An Xvfb on a display number it picks itself, so that no other run's display is taken.
-class OwnDisplay {
-public:
-    OwnDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[16] = {};
-        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        if (n > 0) display_ = ":" + std::to_string(std::atoi(buf));
-    }
-    ~OwnDisplay() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& name() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 class WindowRecording : public ::testing::Test {
 protected:
@@ -136,10 +98,11 @@ std::string without_cues(std::string dump) {
 }
 
 TEST_F(WindowRecording, AWindowRunReplaysHeadlessToTheSameState) {
-    if (!on_path("Xvfb")) GTEST_SKIP() << "no Xvfb (tools/install-deps.sh --with-window-tools)";
-    ASSERT_TRUE(on_path("xdotool")) << "Xvfb without xdotool: tools/install-deps.sh "
-                                       "--with-window-tools";
-    OwnDisplay display;
+    if (!testing::on_path("Xvfb"))
+        GTEST_SKIP() << "no Xvfb (tools/install-deps.sh --with-window-tools)";
+    ASSERT_TRUE(testing::on_path("xdotool")) << "Xvfb without xdotool: tools/install-deps.sh "
+                                                "--with-window-tools";
+    testing::OwnDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     const std::string& d = display.name();
     start_game(d);

@@ -16,6 +16,7 @@
 #include "platform/forms/paced_time.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_layout.h"
+#include "platform/forms/window_memory.h"
 #include "platform/os/clock.h"
 #include "platform/os/date_time.h"
 #include "platform/os/file_write.h"
@@ -50,7 +51,9 @@ public:
           options_(options),
           seed_(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())),
           start_time_(local_now()),
-          store_(default_store_folder()) {}
+          store_(default_store_folder()),
+          window_store_(default_store_folder()),
+          memory_(recall_window(window_store_)) {}
 
     ~Desktop() {
         // The window goes first, so the user sees the program end at once; closing the audio
@@ -105,6 +108,11 @@ public:
         app_.register_forms(*host_);
         step_->start(app_.first_form());
         if (!open_window()) return 1;
+        // A scale given on the command line is the player's choice from now on.
+        if (options_.scale > 0 && options_.scale != memory_.scale) {
+            memory_.scale = options_.scale;
+            remember_window(window_store_, memory_);
+        }
         loop();
         if (options_.at_exit) options_.at_exit(*host_);
         return save_recording() ? 0 : 1;
@@ -142,7 +150,7 @@ private:
 
     StepSettings step_settings() {
         StepSettings s;
-        s.fullscreen = options_.fullscreen;
+        s.fullscreen = options_.fullscreen.value_or(memory_.fullscreen);
         s.observer = recorder_.get();
         s.windowed_scale = [this](int w, int h) { return scale_for(w, h); };
         // The box is laid out once, when it opens: the view drawn and the buttons clicked.
@@ -163,7 +171,9 @@ private:
         SDL_Rect usable{0, 0, 1024, 768};
         const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
         SDL_GetDisplayUsableBounds(display, &usable);
-        return fitting_scale(w, h, usable.w, usable.h, kMaxAutoScale);
+        // A kept scale still has to fit the display it opens on.
+        return fitting_scale(w, h, usable.w, usable.h,
+                             memory_.scale > 0 ? memory_.scale : kMaxAutoScale);
     }
 
     // The window is made at the first screen's size and place: resizing it afterwards would
@@ -212,8 +222,11 @@ private:
             const StepResult r = step_->result();
             if (r.ended) return;
             const int w = step_->client_width(), h = step_->client_height();
-            if (r.fullscreen_changed)
+            if (r.fullscreen_changed) {
                 sync_->set_fullscreen(step_->fullscreen(), w, h, step_->windowed_scale());
+                memory_.fullscreen = step_->fullscreen();
+                remember_window(window_store_, memory_);
+            }
             if (const Form* form = host_->active_form())
                 sync_->follow(*form, w, h, step_->windowed_scale(), step_->fullscreen());
             if (r.frame != Frame::None) present(r.frame == Frame::Whole);
@@ -306,6 +319,8 @@ private:
     DateTime start_time_;
     std::unique_ptr<InputRecorder> recorder_;
     SettingsStore store_;
+    SettingsStore window_store_;  // window.ini: apart, so the game's file keeps its own keys
+    WindowMemory memory_;
     std::unique_ptr<MediaEngine> media_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
