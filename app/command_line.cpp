@@ -42,7 +42,9 @@ const Option kOptions[] = {
      [](CommandLine&, const std::string&) { return true; }},
     {"--version", nullptr, Mode::any, "show the version and exit", nullptr,
      [](CommandLine&, const std::string&) { return true; }},
-    {"--scale", "N", Mode::window, "N times the size, 1 to 8 (default: the largest fit, up to 4)",
+    {"--scale", "N", Mode::window,
+     "N times the size, 1 to 8, kept for later runs (default: the kept one or the largest fit, up "
+     "to 4)",
      kScaleWants,
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
@@ -54,6 +56,18 @@ const Option kOptions[] = {
      nullptr,
      [](CommandLine& line, const std::string&) {
          line.window.fullscreen = true;
+         return true;
+     }},
+    {"--windowed", nullptr, Mode::window, "start in a window, whatever the last run left", nullptr,
+     [](CommandLine& line, const std::string&) {
+         line.window.fullscreen = false;
+         return true;
+     }},
+    {"--record", "FILE", Mode::window, "write the run to FILE as a script --headless replays",
+     "a file name",
+     [](CommandLine& line, const std::string& v) {
+         if (v.empty()) return false;
+         line.window.record_path = v;
          return true;
      }},
     {"--headless", nullptr, Mode::any, "run SCRIPT or standard input, no window, virtual clock",
@@ -82,6 +96,12 @@ const Option kOptions[] = {
          line.headless_options.now = v;  // the driver checks its form
          return true;
      }},
+    {"--dump-at-exit", "FILE", Mode::window, nullptr, "a file name",
+     [](CommandLine& line, const std::string& v) {
+         if (v.empty()) return false;
+         line.dump_at_exit = v;
+         return true;
+     }},
     {"--quit-after-frames", "N", Mode::window, nullptr, "a whole number from 1 to 1000000",
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
@@ -100,7 +120,7 @@ const Option* find_option(const std::string& name) {
 }
 
 void write_help(std::ostream& out) {
-    out << "usage: zorubaton [--scale N] [--fullscreen]\n"
+    out << "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE]\n"
            "       zorubaton --headless [--seed N] [--store DIR]\n"
            "                          [--now \"YYYY/MM/DD HH:MM:SS\"] [SCRIPT]\n"
            "\n"
@@ -169,6 +189,50 @@ int read_command_line(int argc, const char* const* argv, CommandLine& line, std:
     if (!line.headless && !line.script.empty())
         return bad(err, "a script (" + printable(line.script, 80) + ") runs only with --headless");
     return -1;
+}
+
+}  // namespace zor
+
+namespace zor {
+
+bool script_arguments(const std::string& first_line, std::vector<std::string>& words,
+                      std::string& why) {
+    words.clear();
+    const std::string marker = "# args:";
+    if (first_line.rfind(marker, 0) != 0) return true;
+    std::vector<std::string> all;
+    std::string word;
+    bool in_word = false, quoted = false;
+    for (size_t i = marker.size(); i < first_line.size(); ++i) {
+        const char c = first_line[i];
+        if (c == '"') {
+            quoted = !quoted;
+            in_word = true;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+            if (in_word) all.push_back(word);
+            word.clear();
+            in_word = false;
+        } else {
+            word += c;
+            in_word = true;
+        }
+    }
+    if (quoted) {
+        why = "its # args: line has an unclosed quote";
+        return false;
+    }
+    if (in_word) all.push_back(word);
+    for (size_t i = 0; i < all.size(); i += 2) {
+        // A script may say how it was played, never where the program writes.
+        if ((all[i] != "--seed" && all[i] != "--now") || i + 1 >= all.size()) {
+            why = "its # args: line may hold only --seed N and --now \"...\", not " +
+                  printable(all[i], 80);
+            return false;
+        }
+        words.push_back(all[i]);
+        words.push_back(all[i + 1]);
+    }
+    return true;
 }
 
 }  // namespace zor

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/sdl_window.h"
@@ -15,8 +16,14 @@ struct CommandLine {
     bool headless = false;
     HeadlessOptions headless_options;
     WindowOptions window;
-    std::string script;  // headless only; empty: standard input
+    std::string script;        // headless only; empty: standard input
+    std::string dump_at_exit;  // the window's last state as the driver's dump (tests)
 };
+
+// The driver's options a script names in its first line, `# args: --seed 7 --now "..."`
+// (only those two), as words; false with a reason when the line holds anything else.
+bool script_arguments(const std::string& first_line, std::vector<std::string>& words,
+                      std::string& why);
 
 // Fills `line` and returns -1 when the program should run; otherwise the exit status, after
 // --help or --version on `out` (0) or one line on `err` for a bad argument (2).

@@ -18,6 +18,10 @@ void ZorApplication::register_forms(Host& host) {
     // The original's help was a program of its own and the match ran on unseen; here it waits.
     host.pause_under_help(versus_traits().name);
     host.pause_under_help(score_trial_traits().name);
+    // What a pad's B button presses: the options' キャンセル, the scores' ＯＫ, the help's 閉じる.
+    host.set_cancel_button("Form3", "iii(1)");
+    host.set_cancel_button("Form7", "Command1");
+    host.set_cancel_button(kHelpForm, "Command1");
 }
 
 void ZorApplication::dump_state(JsonWriter& json) const {

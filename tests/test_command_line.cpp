@@ -49,12 +49,18 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
         const Finished r = run(arguments);
         EXPECT_EQ(r.status, 0) << arguments << ": " << r.err;
         EXPECT_EQ(r.err, "") << arguments;
-        EXPECT_EQ(r.out.rfind("usage: zorubaton [--scale N] [--fullscreen]\n", 0), 0u) << r.out;
-        for (const char* option : {"--version", "--scale N", "--fullscreen", "--headless",
-                                   "--seed N", "--store DIR", "--now"})
+        EXPECT_EQ(
+            r.out.rfind(
+                "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE]\n", 0),
+            0u)
+            << r.out;
+        for (const char* option :
+             {"--version", "--scale N", "--fullscreen", "--windowed", "--record FILE", "--headless",
+              "--seed N", "--store DIR", "--now"})
             EXPECT_NE(r.out.find(std::string("\n  ") + option), std::string::npos)
                 << arguments << " lists no " << option;
         EXPECT_EQ(r.out.find("--quit-after-frames"), std::string::npos) << "a benchmark aid";
+        EXPECT_EQ(r.out.find("--dump-at-exit"), std::string::npos) << "a test's aid";
     }
     const Finished v = run("--version");
     EXPECT_EQ(v.status, 0) << v.err;
@@ -93,6 +99,9 @@ TEST_F(CommandLine, BadArgumentsGetOneLineAndStatusTwo) {
         {"--fullscreen --headless", "--fullscreen is for the window, not --headless"},
         {"run.txt", "a script (run.txt) runs only with --headless"},
         {"--headless a.txt b.txt", "one script at most, not a.txt and b.txt"},
+        {"--record", "--record wants a file name after it"},
+        {"--headless --record run.txt", "--record is for the window, not --headless"},
+        {"--headless --windowed", "--windowed is for the window, not --headless"},
     };
     for (const auto& c : cases) {
         const Finished r = run(c.arguments, "dump\n");
@@ -126,6 +135,39 @@ TEST_F(CommandLine, GoodArgumentsRun) {
     const Finished r = run("--headless " + path("run.txt"), "dump\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind(R"j({"t":40,)j", 0), 0u) << r.out;
+}
+
+// A script's first line gives the driver the seed and start time it was played with; the
+// command line has the last word, and the line may name nothing that writes.
+TEST_F(CommandLine, AScriptsArgsLineIsTaken) {
+    const std::string match = "key Return\nclick Command4\nticks 300\ndump\n";
+    auto played = [&](const std::string& first_line, const std::string& arguments) {
+        std::ofstream(path("run.txt")) << first_line << "\n" << match;
+        return run("--headless " + arguments + " " + path("run.txt"), "");
+    };
+    const Finished seed5 = played("", "--seed 5"), seed6 = played("", "--seed 6");
+    ASSERT_EQ(seed5.status, 0) << seed5.err;
+    ASSERT_NE(seed5.out, seed6.out) << "the seed changes nothing: the cases below prove nothing";
+    EXPECT_EQ(played("# args: --seed 5", "").out, seed5.out);
+    EXPECT_EQ(played("# args:  --now \"2031/02/03 4:05:06\"   --seed 5", "").out, seed5.out);
+    EXPECT_EQ(played("# args: --seed 5", "--seed 6").out, seed6.out) << "the command line wins";
+    const struct {
+        const char* first_line;
+        const char* line;
+    } bad[] = {
+        {"# args: --store /tmp/elsewhere",
+         "its # args: line may hold only --seed N and --now \"...\", not --store"},
+        {"# args: --seed", "its # args: line may hold only --seed N and --now \"...\", not --seed"},
+        {"# args: --now \"2031/02/03", "its # args: line has an unclosed quote"},
+        {"# args: --seed x", "--seed x: wants a whole number"},
+        {"# args: --now \"not a date\"", "--now wants \"YYYY/MM/DD HH:MM:SS\", not \"not a date\""},
+    };
+    for (const auto& c : bad) {
+        const Finished r = played(c.first_line, "");
+        EXPECT_EQ(r.status, 2) << c.first_line;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << c.first_line << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.first_line;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/pad.h"
 #include "platform/forms/twips.h"
 
 namespace zor {
@@ -48,16 +49,25 @@ StepResult CoreStep::result() {
 }
 
 void CoreStep::handle(const StepEvent& e) {
+    StepObserver* o = settings_.observer;
     switch (e.kind) {
         case StepEvent::Kind::KeyDown:
             key_down(e);
+            if (o) o->after_input();
             break;
         case StepEvent::Kind::MouseDown:
         case StepEvent::Kind::MouseUp:
             mouse(e);
+            if (o) o->after_input();
+            break;
+        case StepEvent::Kind::Pad:
+            pad(e);
+            if (o) o->after_input();
             break;
         case StepEvent::Kind::Close:
+            if (o && !host_.ended()) o->closed();
             host_.close_request();
+            if (o) o->after_input();
             break;
         case StepEvent::Kind::Resized:
             out_w_ = e.x;
@@ -99,8 +109,42 @@ void CoreStep::key_down(const StepEvent& e) {
         if (answer) answer_box(*answer);
         return;
     }
+    if (settings_.observer && !host_.ended()) settings_.observer->key(e.key, e.shift);
     host_.key_down(e.key, e.shift);
     settle_queued_answers();
+}
+
+// The pad speaks in the keys of where it is: a box's, a menu's focus, or the arena's arrows.
+void CoreStep::pad(const StepEvent& e) {
+    const auto b = static_cast<PadButton>(e.key);
+    sync_message_box();
+    const Form* form = host_.active_form();
+    const bool menu = form && form->focused();
+    int key = 0, shift = 0;
+    switch (b) {
+        case PadButton::Left:
+        case PadButton::Up:
+            key = box_ ? kKeyLeft : menu ? kKeyTab : b == PadButton::Left ? kKeyLeft : kKeyUp;
+            shift = !box_ && menu ? kShiftMask : 0;
+            break;
+        case PadButton::Right:
+        case PadButton::Down:
+            key = box_ ? kKeyRight : menu ? kKeyTab : b == PadButton::Right ? kKeyRight : kKeyDown;
+            break;
+        case PadButton::A:
+            key = box_ ? kKeyReturn : menu ? kKeySpace : 0;
+            break;
+        case PadButton::B:
+            if (box_) {
+                key = kKeyEscape;
+            } else if (Control* back = host_.cancel_control(); back && !host_.ended()) {
+                if (settings_.observer && back->usable()) settings_.observer->clicked(*back);
+                host_.click(*back);
+                settle_queued_answers();
+            }
+            break;
+    }
+    if (key) key_down(StepEvent::key_down(key, shift, e.repeat));
 }
 
 void CoreStep::mouse(const StepEvent& e) {
@@ -117,16 +161,29 @@ void CoreStep::mouse(const StepEvent& e) {
         return;
     }
     const TwipsPoint t = client_twips(p, e.x, e.y);
-    if (down)
+    StepObserver* o = host_.ended() ? nullptr : settings_.observer;
+    if (down) {
+        Form* form = host_.active_form();
+        Control* before = form ? form->focused() : nullptr;
         host_.mouse_down(t.x, t.y);
-    else
+        if (o && form && form == host_.active_form() && form->focused() != before)
+            o->focus_moved_by_mouse(*form, before);
+    } else {
+        // Told before the press runs: its handler may unload the control.
+        const Control* target = host_.mouse_target();
+        if (o && target && host_.mouse_would_press(t.x, t.y)) o->clicked(*target);
         host_.mouse_up(t.x, t.y);
+    }
     settle_queued_answers();
 }
 
 void CoreStep::click(Control& control) {
+    StepObserver* o = settings_.observer;
+    if (o && !host_.ended() && control.usable() && !host_.pending_message_box())
+        o->clicked(control);
     host_.click(control);
     settle_queued_answers();
+    if (o) o->after_input();
 }
 
 void CoreStep::queue_answer(MessageBoxAnswer answer) {
@@ -143,6 +200,8 @@ void CoreStep::settle_queued_answers() {
 }
 
 void CoreStep::answer_box(MessageBoxAnswer answer) {
+    if (settings_.observer && host_.pending_message_box() && !host_.ended())
+        settings_.observer->answered(answer);
     box_.reset();
     whole_ = true;
     host_.answer_message_box(answer);

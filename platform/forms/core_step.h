@@ -11,6 +11,7 @@
 
 #include "platform/forms/message_box_input.h"
 #include "platform/forms/step_event.h"
+#include "platform/forms/step_observer.h"
 #include "platform/forms/window_layout.h"
 
 namespace zor {
@@ -42,6 +43,8 @@ struct StepSettings {
     std::function<int(int w, int h)> windowed_scale;
     // Where a box's buttons stand over a client area of w x h pixels; none: no button to click.
     std::function<MessageBoxButtonPlaces(const MessageBoxRequest&, int w, int h)> box_buttons;
+    // Told every input that reaches the program (none: nobody listens).
+    StepObserver* observer = nullptr;
 
     // For a host with no window: the driver, the tests, the benchmarks of the logic.
     static StepSettings without_frames() {
@@ -95,6 +98,7 @@ public:
 
 private:
     void key_down(const StepEvent& e);
+    void pad(const StepEvent& e);
     void mouse(const StepEvent& e);
     bool window_key(const StepEvent& e);
     void sync_message_box();

@@ -249,6 +249,18 @@ void Host::mouse_up(float x, float y) {
     });
 }
 
+Control* Host::cancel_control() const {
+    Form* form = active_form();
+    if (!form) return nullptr;
+    const auto it = cancel_buttons_.find(form->name());
+    return it == cancel_buttons_.end() ? nullptr : form->find_control(it->second);
+}
+
+bool Host::mouse_would_press(float x, float y) const {
+    return !box_ && !ended_ && mouse_target_ && mouse_form_ == active_form() &&
+           mouse_target_->usable() && contains(*mouse_target_, x, y);
+}
+
 void Host::close_request() {
     ended_ = true;
 }

@@ -64,6 +64,11 @@ public:
     void pause_under_help(std::string form_name) {
         paused_under_help_.push_back(std::move(form_name));
     }
+    // The button that cancels or goes back on a screen, as a pad's B button finds it.
+    void set_cancel_button(const std::string& form, std::string control) {
+        cancel_buttons_[form] = std::move(control);
+    }
+    Control* cancel_control() const;
 
     // For backends: each entry point runs one handler to its end.
     void start(const std::string& first_form);
@@ -71,6 +76,9 @@ public:
     void click(Control& control);
     void mouse_down(float x_twips, float y_twips);
     void mouse_up(float x_twips, float y_twips);
+    // The control a held mouse button went down on, and whether releasing it at x, y presses it.
+    const Control* mouse_target() const { return mouse_target_; }
+    bool mouse_would_press(float x_twips, float y_twips) const;
     void close_request();
     // Runs the timer due first, if one is due by t_us, a clock moved by hand going to its due
     // time first. The loop over them is the core step's.
@@ -117,6 +125,7 @@ private:
     std::vector<std::string> paused_under_help_;
     Form* paused_ = nullptr;  // covered by the help since paused_since_us_; its timers wait
     int64_t paused_since_us_ = 0;
+    std::map<std::string, std::string> cancel_buttons_;
     Control* mouse_target_ = nullptr;
     Form* mouse_form_ = nullptr;
     uint64_t show_counter_ = 0;

@@ -12,6 +12,7 @@ struct StepEvent {
         Resized,  // x, y: the window's output size in pixels
         Exposed,  // the window's pixels were lost
         Moved,    // x, y: the window's new place on the desktop, pixels
+        Pad,      // key: a PadButton; repeat: held down
     };
     Kind kind = Kind::Exposed;
     int key = 0;
@@ -28,6 +29,7 @@ struct StepEvent {
     static StepEvent resized(int w, int h) { return {Kind::Resized, 0, 0, false, w, h}; }
     static StepEvent exposed() { return {Kind::Exposed, 0, 0, false, 0, 0}; }
     static StepEvent moved(int x, int y) { return {Kind::Moved, 0, 0, false, x, y}; }
+    static StepEvent pad(int button, bool repeat) { return {Kind::Pad, button, 0, repeat, 0, 0}; }
 };
 
 }  // namespace zor

@@ -12,10 +12,14 @@
 #include "platform/forms/application.h"
 #include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
+#include "platform/forms/input_recorder.h"
+#include "platform/forms/paced_time.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_layout.h"
+#include "platform/forms/window_memory.h"
 #include "platform/os/clock.h"
 #include "platform/os/date_time.h"
+#include "platform/os/file_write.h"
 #include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
 #include "platform/sdl/damage_tracker.h"
@@ -23,6 +27,7 @@
 #include "platform/sdl/first_frame_report.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/window_sync.h"
 
@@ -38,10 +43,22 @@ int client_px(float twips) {
 
 // Starts SDL, the fonts and the window, then drives the core step: it sleeps until the next
 // deadline or an event, hands the step what came in, and presents the frames it asks for.
+// With no folder to save in, the game's own store has said so; the window's memory stays quiet.
+SettingsStore::Reporter window_memory_reporter(const std::string& folder) {
+    if (folder.empty()) return [](const std::string&) {};
+    return {};
+}
+
 class Desktop {
 public:
     Desktop(Application& app, const WindowOptions& options)
-        : app_(app), options_(options), store_(default_store_folder()) {}
+        : app_(app),
+          options_(options),
+          seed_(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())),
+          start_time_(local_now()),
+          store_(default_store_folder()),
+          window_store_(default_store_folder(), window_memory_reporter(default_store_folder())),
+          memory_(recall_window(window_store_)) {}
 
     ~Desktop() {
         // The window goes first, so the user sees the program end at once; closing the audio
@@ -51,6 +68,7 @@ public:
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        pads_.reset();
         step_.reset();
         host_.reset();
         fonts_.reset();
@@ -80,6 +98,7 @@ public:
             return 1;
         }
         SDL_StopTextInput();
+        pads_ = std::make_unique<SdlGamepads>();
         fonts_ = std::make_unique<FontLibrary>();
         if (std::string problem; !fonts_->covers_japanese(problem)) {
             std::cerr << "zorubaton: " << problem << "\n";
@@ -88,13 +107,22 @@ public:
         media_ = make_sdl_media_engine();
 
         host_ = std::make_unique<Host>(services());
+        if (!options_.record_path.empty())
+            recorder_ = std::make_unique<InputRecorder>(*host_, recording_args());
         step_ = std::make_unique<CoreStep>(*host_, step_settings());
         app_.register_forms(*host_);
         step_->start(app_.first_form());
-        fit_.emplace(options_.scale, largest_screen());
+        // A kept scale is asked for as a given one is, and capped by the fit the same way.
+        fit_.emplace(options_.scale > 0 ? options_.scale : memory_.scale, largest_screen());
         if (!open_window()) return 1;
+        // A scale given on the command line is the player's choice from now on.
+        if (options_.scale > 0 && options_.scale != memory_.scale) {
+            memory_.scale = options_.scale;
+            remember_window(window_store_, memory_);
+        }
         loop();
-        return 0;
+        if (options_.at_exit) options_.at_exit(*host_);
+        return save_recording() ? 0 : 1;
     }
 
 private:
@@ -104,17 +132,33 @@ private:
         s.media = media_.get();
         s.store = &store_;
         s.program_folder = options_.program_folder;
-        s.random_seed = [] {
-            return static_cast<uint64_t>(
-                std::chrono::system_clock::now().time_since_epoch().count());
-        };
-        s.now = [] { return local_now(); };
+        // As the driver seeds each arena from --seed and its clock, so a recording replays.
+        s.random_seed = [this] { return seed_ + static_cast<uint64_t>(clock_.now_us() / 1000); };
+        if (recorder_ || !options_.record_path.empty())
+            s.now = [this] { return add_seconds(start_time_, clock_.now_us() / 1'000'000); };
+        else
+            s.now = [] { return local_now(); };
         return s;
+    }
+
+    std::string recording_args() const {
+        return "--seed " + std::to_string(seed_) + " --now \"" + date_text(start_time_) + " " +
+               time_text(start_time_) + "\"";
+    }
+
+    bool save_recording() {
+        if (!recorder_) return true;
+        std::string why;
+        if (write_whole_file(options_.record_path, recorder_->script(), why)) return true;
+        std::cerr << "zorubaton: cannot write the recording " << options_.record_path << ": " << why
+                  << "\n";
+        return false;
     }
 
     StepSettings step_settings() {
         StepSettings s;
-        s.fullscreen = options_.fullscreen;
+        s.fullscreen = options_.fullscreen.value_or(memory_.fullscreen);
+        s.observer = recorder_.get();
         s.windowed_scale = [this](int w, int h) { return scale_for(w, h); };
         // The box is laid out once, when it opens: the view drawn and the buttons clicked.
         s.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
@@ -160,7 +204,8 @@ private:
     }
 
     void tell_when_the_scale_does_not_fit() {
-        if (told_scale_ || fit_->requested_fits()) return;
+        // Only a scale the player gave this run is told; a kept one that no longer fits is not.
+        if (told_scale_ || options_.scale <= 0 || fit_->requested_fits()) return;
         told_scale_ = true;
         const Rect& u = fit_->usable();
         std::cerr << "zorubaton: --scale " << fit_->requested() << " does not fit the desktop ("
@@ -224,19 +269,46 @@ private:
             follow_output_size();
             // A run that counts frames must see them come even on a screen where nothing moves.
             if (options_.quit_after_frames) step_->redraw_whole();
-            const StepResult r = step_->step(events_, clock_.now_us());
+            // The timers due before the events came run first, then each event at its time;
+            // timers left due at that time (a box answered) run before the next event.
+            run_timers();
+            pads_->state().due(real_clock_.now_us(), events_);
+            for (const StepEvent& e : events_) {
+                if (host_->ended()) break;
+                step_->handle(e);
+                run_timers();
+            }
             events_.clear();
+            const StepResult r = step_->result();
             if (r.ended) return;
             const int w = step_->client_width(), h = step_->client_height();
-            if (r.fullscreen_changed)
+            if (r.fullscreen_changed) {
                 sync_->set_fullscreen(step_->fullscreen(), w, h, step_->windowed_scale());
+                memory_.fullscreen = step_->fullscreen();
+                remember_window(window_store_, memory_);
+            }
             if (const Form* form = host_->active_form())
                 sync_->follow(*form, w, h, step_->windowed_scale(), step_->fullscreen(), *fit_);
             if (!decorations_known_ && !step_->fullscreen() && learn_decorations()) continue;
             if (r.frame != Frame::None) present(r.frame == Frame::Whole);
             if (options_.quit_after_frames && frames_ >= options_.quit_after_frames) return;
-            wait_for_events(r.deadline_us);
+            std::optional<int64_t> wake;
+            if (r.deadline_us) wake = paced_.real_at(*r.deadline_us);
+            if (const auto repeat = pads_->state().next_repeat_us();
+                repeat && (!wake || *repeat < *wake))
+                wake = repeat;
+            wait_for_events(wake);
         }
+    }
+
+    void run_timers() {
+        const int64_t t =
+            paced_.target(real_clock_.now_us(), clock_.now_us(),
+                          host_->pending_message_box() != nullptr, host_->next_due_us());
+        while (step_->run_next_timer(t)) {
+        }
+        // A box a timer opened holds the time where it opened.
+        if (!host_->ended() && !host_->pending_message_box()) clock_.reach(t);
     }
 
     // The letterbox follows the output as it is, whether or not its event came yet.
@@ -280,10 +352,10 @@ private:
     }
 
     // Sleeps until the deadline or an event, never spinning, and takes every event waiting.
-    void wait_for_events(std::optional<int64_t> deadline_us) {
+    void wait_for_events(std::optional<int64_t> wake_real_us) {
         int timeout = -1;
-        if (deadline_us) {
-            const int64_t left = *deadline_us - clock_.now_us();
+        if (wake_real_us) {
+            const int64_t left = *wake_real_us - real_clock_.now_us();
             timeout = left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
         }
         if (options_.quit_after_frames && (timeout < 0 || timeout > 16)) timeout = 16;
@@ -295,6 +367,7 @@ private:
     }
 
     void take(const SDL_Event& e) {
+        if (pads_->take(e, real_clock_.now_us(), events_)) return;
         StepEvent event;
         if (!step_event_from_sdl(e, event)) return;
         // Where the window manager first puts the window is not the player's move: the form
@@ -307,8 +380,15 @@ private:
 
     Application& app_;
     WindowOptions options_;
-    SteadyClock clock_;
+    SteadyClock real_clock_;
+    ManualClock clock_;  // the program's time, paced by the real one
+    PacedTime paced_;
+    uint64_t seed_;
+    DateTime start_time_;
+    std::unique_ptr<InputRecorder> recorder_;
     SettingsStore store_;
+    SettingsStore window_store_;  // window.ini: apart, so the game's file keeps its own keys
+    WindowMemory memory_;
     std::unique_ptr<MediaEngine> media_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -317,6 +397,7 @@ private:
     std::unique_ptr<Host> host_;
     std::unique_ptr<CoreStep> step_;
     std::unique_ptr<WindowSync> sync_;
+    std::unique_ptr<SdlGamepads> pads_;
     std::optional<WindowFit> fit_;
     bool decorations_known_ = false;
     bool told_scale_ = false;

@@ -1,0 +1,144 @@
+#include "platform/forms/input_recorder.h"
+
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/host.h"
+#include "platform/forms/keys.h"
+
+namespace zor {
+
+std::string script_key_name(int key_code, int shift) {
+    std::string name;
+    if (shift & kShiftMask) name += "Shift+";
+    if (shift & kCtrlMask) name += "Ctrl+";
+    if (shift & kAltMask) name += "Alt+";
+    switch (key_code) {
+        case kKeyLeft:
+            return name + "Left";
+        case kKeyRight:
+            return name + "Right";
+        case kKeyUp:
+            return name + "Up";
+        case kKeyDown:
+            return name + "Down";
+        case kKeyF1:
+            return name + "F1";
+        case kKeyReturn:
+            return name + "Return";
+        case kKeySpace:
+            return name + "Space";
+        case kKeyTab:
+            return name + "Tab";
+        case kKeyEscape:
+            return name + "Escape";
+        default:
+            break;
+    }
+    if (key_code >= 'A' && key_code <= 'Z') return name + static_cast<char>(key_code);
+    return name + std::to_string(key_code);
+}
+
+namespace {
+// Milliseconds as the driver's `wait` reads them back to the same microsecond.
+std::string ms_text(int64_t us) {
+    std::string s = std::to_string(us / 1000);
+    if (const int64_t frac = us % 1000; frac != 0) {
+        std::string f = std::to_string(frac);
+        f.insert(0, 3 - f.size(), '0');
+        while (f.back() == '0') f.pop_back();
+        s += "." + f;
+    }
+    return s;
+}
+}  // namespace
+
+InputRecorder::InputRecorder(Host& host, std::string args) : host_(host), args_(std::move(args)) {}
+
+void InputRecorder::add(std::string text) {
+    lines_.push_back({host_.clock().now_us(), std::move(text)});
+    added_ = true;
+}
+
+void InputRecorder::key(int key_code, int shift) {
+    add("key " + script_key_name(key_code, shift));
+}
+
+// The driver's click presses without moving the focus, as the mouse does: the focus follows
+// by Tab, which no screen reads.
+void InputRecorder::focus_moved_by_mouse(Form& form, Control* from) {
+    Control* to = form.focused();
+    form.set_focus(from);
+    int tabs = 0;
+    const int most = static_cast<int>(form.controls().size()) + 1;
+    while (form.focused() != to && tabs < most) {
+        form.move_focus(false);
+        ++tabs;
+    }
+    form.set_focus(to);
+    if (form.focused() != to) return;
+    for (int i = 0; i < tabs; ++i) add("key Tab");
+}
+
+void InputRecorder::clicked(const Control& control) {
+    add("click " + control.full_name());
+}
+
+void InputRecorder::answered(MessageBoxAnswer answer) {
+    const std::string text = answer == MessageBoxAnswer::OK ? "answer OK" : "answer Cancel";
+    if (opened_box_) {
+        // Queued before the input that opened the box, as a script must.
+        const size_t at = *opened_box_;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+                      Line{lines_[at].t_us, text});
+        opened_box_ = at + 1;
+        if (ending_ && *ending_ >= at) ++*ending_;
+    } else {
+        // A box a timer opened, the clock standing at its time: the answer is queued before
+        // the wait that reaches it.
+        const int64_t now = host_.clock().now_us();
+        if (!lines_.empty() && lines_.back().text.empty() && lines_.back().t_us == now)
+            lines_.insert(lines_.end() - 1, Line{now, text, true});
+        else {
+            lines_.push_back({now, text, true});
+            lines_.push_back({now, ""});
+        }
+    }
+}
+
+void InputRecorder::closed() {
+    add("close");
+}
+
+void InputRecorder::after_input() {
+    const bool box = host_.pending_message_box() != nullptr;
+    if (box && !box_seen_ && added_) opened_box_ = lines_.size() - 1;
+    added_ = false;
+    if (!box) opened_box_.reset();
+    box_seen_ = box;
+    if (host_.ended() && !ending_ && !lines_.empty()) ending_ = lines_.size() - 1;
+}
+
+std::string InputRecorder::script() const {
+    std::string out = "# args: " + args_ + "\n# Played in the window and recorded there.\n";
+    int64_t t = 0;
+    auto reach = [&](int64_t to) {
+        if (to > t) out += "wait " + ms_text(to - t) + "\n";
+        t = std::max(t, to);
+    };
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (ending_ && *ending_ == i) {
+            reach(line.t_us);
+            out += "dump\n";
+        }
+        if (!line.ahead) reach(line.t_us);
+        if (!line.text.empty()) out += line.text + "\n";
+    }
+    if (!ending_) {
+        reach(host_.clock().now_us());
+        out += "dump\n";
+    }
+    return out;
+}
+
+}  // namespace zor

@@ -1,0 +1,39 @@
+// A game controller made by SDL itself (its virtual joystick), for tests of the pad without
+// a device or a window.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/forms/step_event.h"
+
+struct _SDL_Joystick;
+
+namespace zor {
+
+class SdlGamepads;
+
+class VirtualPad {
+public:
+    enum class Button { A, B, DpadUp, DpadDown, DpadLeft, DpadRight };
+    enum class Axis { LeftX, LeftY, RightX };
+
+    VirtualPad();  // SDL's controller subsystem must be up (an SdlGamepads)
+    ~VirtualPad();
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    bool attached() const { return joystick_ != nullptr; }
+    void set(Button b, bool down);
+    void set(Axis a, int value);
+    void detach();
+
+    // Hands every SDL event waiting to the pads, as the desktop's loop does.
+    static void pump(SdlGamepads& pads, int64_t now_us, std::vector<StepEvent>& out);
+
+private:
+    int device_ = -1;
+    _SDL_Joystick* joystick_ = nullptr;
+};
+
+}  // namespace zor

@@ -1,0 +1,139 @@
+// The window's scale and fullscreen state kept between runs in window.ini, beside the game's
+// own file, which keeps only the game's keys.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/forms/window_memory.h"
+#include "platform/os/settings_store.h"
+#include "tests/support/own_display.h"
+#include "tests/support/scratch_folder.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(WindowMemory, ReadsWhatItWroteAndNothingOutOfRange) {
+    const struct {
+        const char* file;  // window.ini as found; nullptr: none
+        int scale;
+        bool fullscreen;
+    } cases[] = {
+        {nullptr, 0, false},
+        {"[window]\nscale=3\nfullscreen=1\n", 3, true},
+        {"[window]\nscale=8\nfullscreen=0\n", 8, false},
+        {"[window]\nscale=9\nfullscreen=2\n", 0, false},
+        {"[window]\nscale=0\n", 0, false},
+        {"[window]\nscale=-1\nfullscreen=yes\n", 0, false},
+        {"[window]\nscale=22\n", 0, false},
+        {"[other]\nscale=2\nfullscreen=1\n", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        testing::ScratchFolder folder;
+        if (c.file) std::ofstream(folder.file("window.ini"), std::ios::binary) << c.file;
+        SettingsStore store(folder.path(), [](const std::string&) {});
+        const WindowMemory m = recall_window(store);
+        EXPECT_EQ(m.scale, c.scale);
+        EXPECT_EQ(m.fullscreen, c.fullscreen);
+    }
+    // A round trip through the file, by a second store as the next run reads it.
+    testing::ScratchFolder folder;
+    std::ofstream(folder.file("ZOR.ini"), std::ios::binary) << "[1]\r\nopti2=600\r\n";
+    const std::string game_file = read_all(folder.file("ZOR.ini"));
+    for (const WindowMemory m : {WindowMemory{5, true}, WindowMemory{1, false}}) {
+        SettingsStore writer(folder.path());
+        ASSERT_TRUE(remember_window(writer, m));
+        SettingsStore reader(folder.path());
+        EXPECT_EQ(recall_window(reader).scale, m.scale);
+        EXPECT_EQ(recall_window(reader).fullscreen, m.fullscreen);
+    }
+    EXPECT_EQ(read_all(folder.file("ZOR.ini")), game_file) << "the game's own file is left alone";
+}
+
+// Real runs in a window: what one run chose, the next opens with; the command line wins for
+// its run; a kept scale too large for the display is capped by the fit.
+TEST(WindowMemory, TheNextRunOpensAsTheLastLeftIt) {
+    if (!testing::on_path("Xvfb"))
+        GTEST_SKIP() << "no Xvfb (tools/install-deps.sh --with-window-tools)";
+    for (const char* tool : {"xdotool", "openbox"})
+        ASSERT_TRUE(testing::on_path(tool))
+            << tool << ": tools/install-deps.sh --with-window-tools";
+    testing::OwnDisplay display;  // 1280 x 1024: the largest screen (480 x 349 px) fits at 2
+    ASSERT_FALSE(display.name().empty());
+    // X11 makes a window fullscreen only through a window manager.
+    testing::OwnWindowManager manager(display.name());
+    testing::ScratchFolder home;
+    const std::string d = display.name();
+    // One run: its window's size once shown, then F11 pressed `f11` times, then ended.
+    auto run = [&](const std::string& arguments, int f11) {
+        const std::string command = "exec env -u SDL_VIDEODRIVER DISPLAY=" + d +
+                                    " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + home.path() + " " +
+                                    ZOR_GAME_EXE + " " + arguments;
+        const pid_t game = fork();
+        if (game == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string size = home.file("size.txt");
+        std::string geometry;
+        for (int i = 0; i < 200 && geometry.empty(); ++i) {
+            std::this_thread::sleep_for(100ms);
+            std::system(("DISPLAY=" + d +
+                         " xdotool search --class zorubaton getwindowgeometry 2>/dev/null | "
+                         "sed -n 's/.*Geometry: //p' > " +
+                         size)
+                            .c_str());
+            geometry = read_all(size);
+        }
+        std::this_thread::sleep_for(300ms);
+        for (int i = 0; i < f11; ++i) {
+            std::system(("DISPLAY=" + d + " xdotool key F11").c_str());
+            std::this_thread::sleep_for(300ms);
+        }
+        kill(game, SIGTERM);  // SDL's quit: the program ends as by its close box
+        int status = 0;
+        waitpid(game, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments;
+        return geometry.substr(0, geometry.find('\n'));
+    };
+    const fs::path window_ini = fs::path(home.path()) / "zorubaton" / "window.ini";
+    auto kept = [&](const char* what) {
+        return read_all(window_ini).find(what) != std::string::npos;
+    };
+    // Every screen at one scale fitted to the largest of them: 2 on this display.
+    EXPECT_EQ(run("", 0), "840x638") << "nothing kept: the largest fit up to 4";
+    EXPECT_EQ(run("--scale 1", 1), "420x319");
+    EXPECT_TRUE(kept("scale=1") && kept("fullscreen=1")) << read_all(window_ini);
+    EXPECT_EQ(run("", 0), "1280x1024") << "fullscreen kept";
+    EXPECT_EQ(run("--windowed", 0), "420x319") << "at the kept scale";
+    EXPECT_TRUE(kept("fullscreen=1")) << "--windowed is for its run only";
+    EXPECT_EQ(run("", 1), "1280x1024");  // and F11 back to a window, kept
+    EXPECT_EQ(run("", 0), "420x319");
+    EXPECT_EQ(run("--scale 4 --fullscreen", 0), "1280x1024");
+    EXPECT_TRUE(kept("scale=4") && kept("fullscreen=0")) << read_all(window_ini);
+    EXPECT_EQ(run("", 0), "840x638") << "the kept 4 capped by the display";
+    const std::string game_file = read_all(fs::path(home.path()) / "zorubaton" / "ZOR.ini");
+    EXPECT_EQ(game_file.find("scale"), std::string::npos) << game_file;
+    EXPECT_EQ(game_file.find("fullscreen"), std::string::npos) << game_file;
+}
+
+}  // namespace
+}  // namespace zor
