@@ -93,17 +93,22 @@ TEST(WindowMemory, TheNextRunOpensAsTheLastLeftIt) {
             _exit(127);
         }
         const std::string size = home.file("size.txt");
-        std::string geometry;
-        for (int i = 0; i < 200 && geometry.empty(); ++i) {
-            std::this_thread::sleep_for(100ms);
+        const auto geometry_now = [&] {
             std::system(("DISPLAY=" + d +
                          " xdotool search --class zorubaton getwindowgeometry 2>/dev/null | "
                          "sed -n 's/.*Geometry: //p' > " +
                          size)
                             .c_str());
-            geometry = read_all(size);
+            return read_all(size);
+        };
+        // The window manager may show the window at its windowed size before it makes it
+        // fullscreen: the size counts once two looks 300 ms apart agree.
+        std::string geometry, before;
+        for (int i = 0; i < 200 && (geometry.empty() || geometry != before); ++i) {
+            std::this_thread::sleep_for(i == 0 || geometry.empty() ? 100ms : 300ms);
+            before = geometry;
+            geometry = geometry_now();
         }
-        std::this_thread::sleep_for(300ms);
         for (int i = 0; i < f11; ++i) {
             std::system(("DISPLAY=" + d + " xdotool key F11").c_str());
             std::this_thread::sleep_for(300ms);
