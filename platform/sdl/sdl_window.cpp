@@ -18,12 +18,11 @@
 #include "platform/os/date_time.h"
 #include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
-#include "platform/sdl/damage_tracker.h"
 #include "platform/sdl/display_check.h"
 #include "platform/sdl/first_frame_report.h"
+#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
-#include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/window_sync.h"
 
 namespace zor {
@@ -47,7 +46,7 @@ public:
     ~Desktop() {
         // The window goes first, so the user sees the program end at once; closing the audio
         // device (waiting for its thread, freeing the synth) follows unseen.
-        renderer_view_.reset();  // its textures die with the renderer
+        presenter_.reset();  // its textures die with the renderer
         sync_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -116,15 +115,8 @@ private:
         StepSettings s;
         s.fullscreen = options_.fullscreen;
         s.windowed_scale = [this](int w, int h) { return scale_for(w, h); };
-        // The box is laid out once, when it opens: the view drawn and the buttons clicked.
         s.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
-            box_view_ = layout_message_box(request, *fonts_, w, h);
-            MessageBoxButtonPlaces places;
-            for (int i = 0; i < 2; ++i) {
-                const SDL_Rect& r = box_view_->buttons[i];
-                places.buttons[i] = {r.x, r.y, r.w, r.h};
-            }
-            return places;
+            return presenter_ ? presenter_->lay_out_box(request, w, h) : MessageBoxButtonPlaces{};
         };
         return s;
     }
@@ -159,7 +151,7 @@ private:
             std::cerr << "zorubaton: cannot draw in the window: " << SDL_GetError() << "\n";
             return false;
         }
-        renderer_view_ = std::make_unique<FormRenderer>(renderer_, *fonts_);
+        presenter_ = std::make_unique<FramePresenter>(renderer_, *fonts_);
         sync_ = std::make_unique<WindowSync>(window_);
         events_.reserve(kEventsAtOnce);
         return true;
@@ -179,7 +171,8 @@ private:
             if (const Form* form = host_->active_form())
                 sync_->follow(*form, w, h, step_->windowed_scale(), step_->fullscreen());
             if (r.frame != Frame::None) present(r.frame == Frame::Whole);
-            if (options_.quit_after_frames && frames_ >= options_.quit_after_frames) return;
+            if (options_.quit_after_frames && presenter_->frames() >= options_.quit_after_frames)
+                return;
             wait_for_events(r.deadline_us);
         }
     }
@@ -195,29 +188,9 @@ private:
     }
 
     void present(bool whole) {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        const Placement p = step_->placement_in(ow, oh);
-        Form* form = host_->active_form();
-        if (whole) {
-            // The form covers the whole window unless it is letterboxed or the window came
-            // out larger than asked: only then is the window cleared first.
-            if (!form || p.x > 0 || p.y > 0 || ow > px_ceil(form->ScaleWidth, p.scale) ||
-                oh > px_ceil(form->ScaleHeight, p.scale)) {
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderClear(renderer_);
-            }
-        }
-        if (form)
-            draw_form_changes(renderer_, *renderer_view_, damage_, *form, p.scale, p.x, p.y, whole);
-        if (const MessageBoxInput* box = step_->message_box(); box && box_view_) {
-            box_view_->focused = box->focused();
-            box_view_->pressed = box->pressed();
-            renderer_view_->draw_message_box(*box_view_, p.scale, p.x, p.y);
-            damage_.forget();  // the box covers part of the form until the next whole frame
-        }
-        SDL_RenderPresent(renderer_);
-        if (++frames_ == 1 && options_.report_first_frame) report_first_frame(options_.started);
+        presenter_->present(*step_, host_->active_form(), whole);
+        if (presenter_->frames() == 1 && options_.report_first_frame)
+            report_first_frame(options_.started);
     }
 
     // Sleeps until the deadline or an event, never spinning, and takes every event waiting.
@@ -251,15 +224,12 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FontLibrary> fonts_;
-    std::unique_ptr<FormRenderer> renderer_view_;
+    std::unique_ptr<FramePresenter> presenter_;
     std::unique_ptr<Host> host_;
     std::unique_ptr<CoreStep> step_;
     std::unique_ptr<WindowSync> sync_;
     std::vector<StepEvent> events_;
-    std::optional<MessageBoxView> box_view_;
     int out_w_ = -1, out_h_ = -1;
-    DamageTracker damage_;
-    int frames_ = 0;
 };
 
 }  // namespace
