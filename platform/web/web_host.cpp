@@ -23,6 +23,9 @@
 namespace zor {
 namespace {
 
+// Timer runs later than this are a stall, not a frame's lateness.
+constexpr int64_t kCatchUpUs = 100'000;
+
 class Page {
 public:
     Page(Application& app, const PageOptions& options)
@@ -51,8 +54,21 @@ public:
     // False once the game has ended.
     bool frame() {
         view_.take_events(events_);
-        const StepResult r = step_->step(events_, clock_.now_us());
+        for (const StepEvent& e : events_) {
+            if (step_->ended()) break;
+            step_->handle(e);
+        }
         events_.clear();
+        // The display's frames come at 60 Hz and the frame tick at 64: a run that falls one
+        // frame late is caught up at its own due time, where a run asked for at "now" would be
+        // taken for a stall and dropped. Runs further behind than that are a stall (a hidden
+        // tab), and the timers pick up their rhythm from now.
+        const int64_t now = clock_.now_us();
+        for (auto due = host_->next_due_us(); due && *due <= now && now - *due < kCatchUpUs;
+             due = host_->next_due_us())
+            if (!step_->run_next_timer(*due)) break;  // a box waits, or the game ended
+        step_->run_timers_up_to(now);
+        const StepResult r = step_->result();
         if (r.ended) return false;
         // Fullscreen is the page's own (F11 and its button never reach the game).
         view_.show(*step_, *host_, r);
@@ -84,21 +100,25 @@ private:
         return s;
     }
 
-    // The active screen's frame-timer runs, for the page's pacing figure and its tests.
+    // The active screen's frame-timer runs and whether it is running (a stage clear and the
+    // end banner stop it), for the page's pacing figure and its tests.
     void report_frame_ticks() {
         const Form* form = host_->active_form();
         const Timer* timer = form ? form->frame_timer() : nullptr;
         const uint64_t serial = form ? form->serial() : 0;
         const uint64_t runs = timer ? timer->runs() : 0;
-        if (serial == reported_serial_ && runs == reported_runs_) return;
+        const bool armed = timer && timer->armed();
+        if (serial == reported_serial_ && runs == reported_runs_ && armed == reported_armed_)
+            return;
         reported_serial_ = serial;
         reported_runs_ = runs;
+        reported_armed_ = armed;
         EM_ASM(
             {
-                if (Module.zorFrameTicks) Module.zorFrameTicks(UTF8ToString($0), $1, $2);
+                if (Module.zorFrameTicks) Module.zorFrameTicks(UTF8ToString($0), $1, $2, !!$3);
             },
             form ? form->name().c_str() : "", static_cast<double>(serial),
-            static_cast<double>(runs));
+            static_cast<double>(runs), armed ? 1 : 0);
     }
 
     Application& app_;
@@ -111,6 +131,7 @@ private:
     std::unique_ptr<CoreStep> step_;
     std::vector<StepEvent> events_;
     uint64_t reported_serial_ = 0, reported_runs_ = 0;
+    bool reported_armed_ = false;
 };
 
 Page* running = nullptr;
