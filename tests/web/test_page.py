@@ -92,15 +92,18 @@ class Browser:
         self.call("Emulation.setDeviceMetricsOverride",
                   width=1280, height=1024, deviceScaleFactor=1, mobile=False)
 
-    def close_tab(self):
-        """Closes the page's tab as a user would, at once, and opens a fresh one."""
-        # The new one first: a browser left with no tab may end.
+    def open_spare_tab(self):
+        """A second tab, so that closing this one leaves the browser running."""
         request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank",
                                          method="PUT")
-        fresh = json.load(urllib.request.urlopen(request))
+        self.spare = json.load(urllib.request.urlopen(request))
+        self.call("Page.bringToFront")  # a tab behind gets no animation frames
+
+    def close_tab(self):
+        """Closes the page's tab as a user would, at once, and goes on in the spare one."""
         urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{self.target}").read()
         self.ws.close()
-        self.attach(fresh)
+        self.attach(self.spare)
 
     def close(self):
         try:
@@ -339,7 +342,7 @@ def replay_script(steps, shot_path):
         if ticks > at:
             lines.append(f"ticks {ticks - at}")
             at = ticks
-        lines.append(f"shot {shot_path}" if what == "shot" else f"key {KEYS[what][2]}")
+        lines.append(f"shot {shot_path}\ndump" if what == "shot" else f"key {KEYS[what][2]}")
     lines += ["ticks 1000000", "dump"]
     return "\n".join(lines) + "\n"
 
@@ -455,8 +458,9 @@ def main():
         check(sum(1 for _, what in steps if what != "shot") == 5,
               f"the five keys reached the arena ({steps})")
         played_png = os.path.join(work, "played.png")
-        final = desktop(replay_script(steps, played_png), os.path.join(work, "played-store"),
-                        seed=SEED)[-1]
+        replayed = desktop(replay_script(steps, played_png), os.path.join(work, "played-store"),
+                           seed=SEED)
+        shown, final = replayed[0]["controls"], replayed[-1]
         points = final["shared"]["Score"][0]
         after = stored_high_scores(browser)
         check(after.count(points) == before.count(points) + 1 if points > 0 else after == before,
@@ -466,6 +470,16 @@ def main():
         check((w, h) == (dw, dh), f"the arena frame is the desktop's size {dw}x{dh}")
         worst = max(abs(x - y) for x, y in zip(frame, want))
         off = differing_pixels(frame, want, w)
+        where = {}
+        for i in range(0, len(frame), 4):
+            if frame[i:i + 3] != want[i:i + 3]:
+                x, y = i // 4 % w, i // 4 // w
+                names = [n for n, c in shown.items() if c.get("Visible") and
+                         c["Left"] / TWIPS_PER_PX <= x < (c["Left"] + c["Width"]) / TWIPS_PER_PX and
+                         c["Top"] / TWIPS_PER_PX <= y < (c["Top"] + c["Height"]) / TWIPS_PER_PX]
+                key = "+".join(sorted(names)) or "background"
+                where[key] = where.get(key, 0) + 1
+        print("  the arena's differing pixels by control:", where)
         check(worst <= 2, f"the arena frame at tick {next(t for t, s in steps if s == 'shot')}"
               f" is within 2 levels of the desktop's picture of it ({off} pixels differ, worst"
               f" by {worst})")
@@ -532,8 +546,7 @@ def main():
               f"the frame ticks ran at {FRAME_TICK_HZ} Hz within 1 %, never 100 ms behind")
 
         print("終了 ends the game; the page says so and starts it again")
-        browser.key("Enter", "Enter", 13)
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub after the reload")
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub")
         browser.click_control(hub["Command2"])
         browser.wait_for("document.body.classList.contains('ended')", 5, "the ended message")
         check(browser.eval("getComputedStyle(document.getElementById('ended')).display") == "flex",
@@ -563,6 +576,7 @@ def main():
         check(not browser.eval(f"FS.analyzePath('{STORE_FILE}').exists"), "nothing stored yet")
         browser.eval("window.zorSaved = new Promise((done) => { const synced = Module.zorStoreSaved;"
                      " Module.zorStoreSaved = () => { synced(); done(performance.now()); }; }), true")
+        browser.open_spare_tab()
         browser.key("Enter")
         saved = browser.eval("zorSaved")
         heard_at = time.time()
