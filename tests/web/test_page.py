@@ -4,10 +4,14 @@
 Serves build-web/site/ from 127.0.0.1 on a free port, starts Chromium with a fresh profile and
 checks, in order: the page loads with no console error and draws the title, silent until the
 first click; its pixels equal the desktop build's picture of the title (the headless driver's
-`shot`, same scale), and so do the hub's; GAME START opens the hub; F1 opens the help; a watched
-versus match runs to its end and back to the hub and enters a high score; an option changed and
-the high score are in the stored settings after a reload; 終了 ends the game and the page offers
-to start again; storage that is refused gives a line on the page and the game goes on.
+`shot`, same scale), and so do the hub's; GAME START opens the hub; F1 opens the help; a played
+versus match hears the tune, takes arrow keys, shows the desktop's picture of the same frame tick
+and ends with the points the driver gets from the same keys at the same ticks (the page is
+seeded with ?seed=); a watched versus match runs to its end and back to the hub and enters a
+high score; an option changed and the high score are in the stored settings after a reload; the
+frame ticks keep 64 Hz over a minute of arenas; 終了 ends the game and the page offers to start
+again; so does E in an arena; a tab closed right after the hub's save keeps it; storage that is
+refused gives a line on the page and the game goes on.
 Screenshots land in build-web/test/.
 
 usage: tests/web/test_page.py [SITE_DIR] [DESKTOP_BINARY]
