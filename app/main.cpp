@@ -21,10 +21,6 @@
 #include "platform/os/standard_streams.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/page_exit.h"
-#include "platform/web/page_storage.h"
-#endif
 
 namespace {
 
@@ -98,11 +94,5 @@ int main(int argc, char** argv) {
             std::ofstream(path, std::ios::binary) << zor::dump(host, app, no_cues, t_ms) << "\n";
         };
     }
-#ifdef __EMSCRIPTEN__
-    zor::SettingsStore::after_each_save(zor::sync_page_storage);
-    // A main that has slept through ASYNCIFY leaves the runtime held alive when it returns.
-    zor::end_page_program(zor::run_window(app, w));
-#else
     return zor::run_window(app, w);
-#endif
 }

@@ -50,7 +50,7 @@ const std::map<std::string, std::vector<std::string>> kMayInclude = {
     {"platform/forms/", {"platform/os/", "platform/formats/"}},
     {"platform/headless/", {"platform/forms/", "platform/os/", "platform/formats/"}},
     {"platform/sdl/", {"platform/forms/", "platform/os/", "platform/formats/"}},
-    {"platform/web/", {"platform/forms/", "platform/os/", "platform/formats/"}},
+    {"platform/web/", {"platform/sdl/", "platform/forms/", "platform/os/", "platform/formats/"}},
     {"module1/", {"platform/forms/", "platform/os/", "platform/formats/"}},
     {"media/", {"platform/forms/", "platform/os/", "platform/formats/"}},
     {"records/", {"module1/", "platform/forms/", "platform/os/", "platform/formats/"}},

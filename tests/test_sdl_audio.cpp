@@ -633,6 +633,62 @@ TEST_F(SdlAudio, GameTuneLoopsWithoutAGap) {
     EXPECT_TRUE(reports_.empty());
 }
 
+// Where there is no synth (the page) a tune plays from the WAVE rendered from it: it loops by
+// itself with no gap, and its device reports it playing all along, so no tick cues it again.
+TEST_F(SdlAudio, RenderedTuneLoopsByItselfWithoutAGap) {
+    write_note(file("tune.mid"));
+    write_tone(file("tune.wav"), 6000, 0.25);
+    use_disk();
+    setenv("SDL_DISKAUDIODELAY", "2", 1);  // about ten times faster than it plays
+    engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); },
+                                    TuneFiles::rendered_wave);
+    auto tune = engine_->open_channel("MMControl1");
+    cue(*tune, file("tune.mid").string());
+    int not_playing = 0;
+    for (int waited = 0; waited < 400; waited += 10) {
+        if (tune->mode() != kModePlaying) ++not_playing;
+        pause_ms(10);
+    }
+    EXPECT_EQ(not_playing, 0);
+    tune.reset();
+    const Heard h = heard();
+    EXPECT_TRUE(reports_.empty());
+    ASSERT_FALSE(h.silent());
+    EXPECT_GE(h.span(), 4 * 0.25 * kRate);  // looped, not played once
+    EXPECT_LT(longest_silence_s(file("out.raw")), 0.02);
+}
+
+TEST_F(SdlAudio, RenderedTuneThatCannotPlayIsToldOnce) {
+    const struct {
+        const char* name;
+        std::string wave;  // empty: no rendering beside the tune
+        const char* told;
+    } cases[] = {
+        {"missing", "", "is missing"},
+        {"not a WAVE", "RIFF\x10\0\0\0JUNKJUNKJUNK"s, "is not a WAVE file"},
+        {"a WAVE with no sound in it", "RIFF\x04\0\0\0WAVE"s, "tune.wav: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports_.clear();
+        fs::remove(file("tune.wav"));
+        write_note(file("tune.mid"));
+        if (!c.wave.empty()) write_file(file("tune.wav"), c.wave);
+        use_disk();
+        engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); },
+                                        TuneFiles::rendered_wave);
+        auto tune = engine_->open_channel("MMControl1");
+        cue(*tune, file("tune.mid").string());
+        EXPECT_EQ(tune->mode(), kModeNotOpen);
+        cue(*tune, file("tune.mid").string());
+        ASSERT_EQ(reports_.size(), 1u);
+        EXPECT_NE(reports_[0].find(c.told), std::string::npos) << reports_[0];
+        EXPECT_FALSE(reported("soundfont"));
+        tune.reset();
+        engine_.reset();
+    }
+}
+
 // Each was a hang in fopen, unbounded memory or a long freeze: now one line and silence.
 TEST_F(SdlAudio, PipesDevicesAndHugeFilesAreRefusedAtOnce) {
     ASSERT_EQ(mkfifo(file("fifo.wav").c_str(), 0600), 0);

@@ -16,7 +16,7 @@
 
 namespace zor {
 
-class Control;
+struct Control;
 class Form;
 class Host;
 

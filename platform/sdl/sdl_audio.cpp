@@ -119,6 +119,7 @@ struct Sound {
     // How long the tune's own events last; the synth reports playing far longer, while its
     // last notes and reverb die away.
     std::optional<int64_t> length_us;
+    bool loops = false;   // a rendered tune: it loops by itself, seamlessly
     bool failed = false;  // found unplayable while playing: never cued again
     // The synth's first message about this file; later ones are dropped.
     std::atomic<bool> synth_spoke{false};
@@ -129,7 +130,7 @@ struct Sound {
 // The state every channel shares: the open device, the file cache, the one music stream.
 class Mixer {
 public:
-    explicit Mixer(Reporter reporter) : report_(std::move(reporter)) {
+    Mixer(Reporter reporter, TuneFiles tunes) : report_(std::move(reporter)), tunes_(tunes) {
         if (!report_)
             report_ = [](const std::string& message) {
                 std::cerr << "zorubaton: " << message << "\n";
@@ -219,6 +220,11 @@ public:
 
     // Reads the file on a thread of its own, so that its first cue finds it ready.
     void load_ahead(const std::string& path) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // No threads here; without a synth the files load in a few milliseconds when needed.
+        (void)path;
+        return;
+#endif
         if (!audio_) return;
         std::lock_guard lock(cache_mutex_);
         if (!cache_.try_emplace(path).second) return;
@@ -321,7 +327,9 @@ private:
         Sound sound;
     };
 
-    void report(const std::string& message) { report_(message); }
+    void report(const std::string& message) {
+        report_(message);
+    }
 
     // Reports made on the loader thread wait for the device's own thread.
     void queue_report(std::string message) {
@@ -464,6 +472,10 @@ private:
     // On the loader's thread or the device's: reports are queued for the device's thread.
     void load_into(Sound& sound, const std::string& path) {
         sound.path = path;
+        if (tunes_ == TuneFiles::rendered_wave && has_midi_extension(path)) {
+            load_rendered_tune(sound, path);
+            return;
+        }
         // Only a regular file of a media file's size: never a pipe, a device or a huge file.
         std::string bytes, error;
         const FileRead read = read_regular_file(path, kMaxMediaFileBytes, bytes, error);
@@ -523,7 +535,31 @@ private:
         }
     }
 
+    // The tune's WAVE, streamed from its file as it plays: it is larger than any effect.
+    void load_rendered_tune(Sound& sound, const std::string& midi_path) {
+        const std::string path = midi_path.substr(0, midi_path.find_last_of('.')) + ".wav";
+        std::string head, error;
+        const FileRead read = read_regular_file_head(path, 12, head, error);
+        if (read != FileRead::ok) {
+            queue_report("cannot play " + midi_path + ": its rendering " + path + " " +
+                         (read == FileRead::missing ? "is missing" : error));
+            return;
+        }
+        if (!tag_at(head, 0, "RIFF") || !tag_at(head, 8, "WAVE")) {
+            queue_report("cannot play " + midi_path + ": " + path + " is not a WAVE file");
+            return;
+        }
+        SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
+        if (source) sound.music = Mix_LoadMUSType_RW(source, MUS_WAV, 1);
+        if (!sound.music) {
+            queue_report("cannot play " + midi_path + ": " + path + ": " + Mix_GetError());
+            return;
+        }
+        sound.loops = true;
+    }
+
     Reporter report_;
+    TuneFiles tunes_;
     bool audio_ = false;
     bool midi_needs_soundfont_ = true;
     std::atomic<bool> soundfont_reported_{false};
@@ -620,7 +656,7 @@ public:
             mixer_->music_owner = nullptr;
             music_start_ = mixer_->music_clock.begin_start();
             mixer_->playing(sound_, music_start_);
-            started = Mix_PlayMusic(sound_->music, 1) == 0;
+            started = Mix_PlayMusic(sound_->music, sound_->loops ? -1 : 1) == 0;
             music_paused_ = false;
             if (started) mixer_->music_owner = this;
         }
@@ -721,7 +757,8 @@ private:
 
 class SdlMediaEngine final : public MediaEngine {
 public:
-    explicit SdlMediaEngine(Reporter report) : mixer_(std::make_shared<Mixer>(std::move(report))) {}
+    SdlMediaEngine(Reporter report, TuneFiles tunes)
+        : mixer_(std::make_shared<Mixer>(std::move(report), tunes)) {}
 
     std::unique_ptr<MediaChannel> open_channel(const std::string&) override {
         return std::make_unique<SdlChannel>(mixer_);
@@ -735,8 +772,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MediaEngine> make_sdl_media_engine(std::function<void(const std::string&)> report) {
-    return std::make_unique<SdlMediaEngine>(std::move(report));
+std::unique_ptr<MediaEngine> make_sdl_media_engine(std::function<void(const std::string&)> report,
+                                                   TuneFiles tunes) {
+    return std::make_unique<SdlMediaEngine>(std::move(report), tunes);
 }
 
 }  // namespace zor

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/formats/printable_text.h"
 #include "platform/forms/application.h"
 #include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
@@ -22,9 +23,9 @@
 #include "platform/os/file_write.h"
 #include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
-#include "platform/sdl/damage_tracker.h"
 #include "platform/sdl/display_check.h"
 #include "platform/sdl/first_frame_report.h"
+#include "platform/sdl/frame_presenter.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -63,7 +64,7 @@ public:
     ~Desktop() {
         // The window goes first, so the user sees the program end at once; closing the audio
         // device (waiting for its thread, freeing the synth) follows unseen.
-        renderer_view_.reset();  // its textures die with the renderer
+        presenter_.reset();  // its textures die with the renderer
         sync_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -150,7 +151,7 @@ private:
         if (!recorder_) return true;
         std::string why;
         if (write_whole_file(options_.record_path, recorder_->script(), why)) return true;
-        std::cerr << "zorubaton: cannot write the recording " << options_.record_path << ": " << why
+        std::cerr << "zorubaton: cannot write the recording " << printable(options_.record_path) << ": " << why
                   << "\n";
         return false;
     }
@@ -160,15 +161,8 @@ private:
         s.fullscreen = options_.fullscreen.value_or(memory_.fullscreen);
         s.observer = recorder_.get();
         s.windowed_scale = [this](int w, int h) { return scale_for(w, h); };
-        // The box is laid out once, when it opens: the view drawn and the buttons clicked.
         s.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
-            box_view_ = layout_message_box(request, *fonts_, w, h);
-            MessageBoxButtonPlaces places;
-            for (int i = 0; i < 2; ++i) {
-                const SDL_Rect& r = box_view_->buttons[i];
-                places.buttons[i] = {r.x, r.y, r.w, r.h};
-            }
-            return places;
+            return presenter_ ? presenter_->lay_out_box(request, w, h) : MessageBoxButtonPlaces{};
         };
         return s;
     }
@@ -224,7 +218,7 @@ private:
         decorations_known_ = true;
         fit_->fit(desktop_area(std::max(0, SDL_GetWindowDisplayIndex(window_))),
                   {top, left, bottom, right});
-        if (frames_ > 0) tell_when_the_scale_does_not_fit();
+        if (presenter_ && presenter_->frames() > 0) tell_when_the_scale_does_not_fit();
         step_->refit();
         sync_->reapply();
         return true;
@@ -258,7 +252,7 @@ private:
             std::cerr << "zorubaton: cannot draw in the window: " << SDL_GetError() << "\n";
             return false;
         }
-        renderer_view_ = std::make_unique<FormRenderer>(renderer_, *fonts_);
+        presenter_ = std::make_unique<FramePresenter>(renderer_, *fonts_);
         sync_ = std::make_unique<WindowSync>(window_);
         events_.reserve(kEventsAtOnce);
         return true;
@@ -291,7 +285,7 @@ private:
                 sync_->follow(*form, w, h, step_->windowed_scale(), step_->fullscreen(), *fit_);
             if (!decorations_known_ && !step_->fullscreen() && learn_decorations()) continue;
             if (r.frame != Frame::None) present(r.frame == Frame::Whole);
-            if (options_.quit_after_frames && frames_ >= options_.quit_after_frames) return;
+            if (options_.quit_after_frames && presenter_->frames() >= options_.quit_after_frames) return;
             std::optional<int64_t> wake;
             if (r.deadline_us) wake = paced_.real_at(*r.deadline_us);
             if (const auto repeat = pads_->state().next_repeat_us();
@@ -322,29 +316,8 @@ private:
     }
 
     void present(bool whole) {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        const Placement p = step_->placement_in(ow, oh);
-        Form* form = host_->active_form();
-        if (whole) {
-            // The form covers the whole window unless it is letterboxed or the window came
-            // out larger than asked: only then is the window cleared first.
-            if (!form || p.x > 0 || p.y > 0 || ow > px_ceil(form->ScaleWidth, p.scale) ||
-                oh > px_ceil(form->ScaleHeight, p.scale)) {
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderClear(renderer_);
-            }
-        }
-        if (form)
-            draw_form_changes(renderer_, *renderer_view_, damage_, *form, p.scale, p.x, p.y, whole);
-        if (const MessageBoxInput* box = step_->message_box(); box && box_view_) {
-            box_view_->focused = box->focused();
-            box_view_->pressed = box->pressed();
-            renderer_view_->draw_message_box(*box_view_, p.scale, p.x, p.y);
-            damage_.forget();  // the box covers part of the form until the next whole frame
-        }
-        SDL_RenderPresent(renderer_);
-        if (++frames_ == 1) {
+        presenter_->present(*step_, host_->active_form(), whole);
+        if (presenter_->frames() == 1) {
             if (options_.report_first_frame) report_first_frame(options_.started);
             // Told once the window stands at its scale, the decorations known or not.
             tell_when_the_scale_does_not_fit();
@@ -393,7 +366,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<FontLibrary> fonts_;
-    std::unique_ptr<FormRenderer> renderer_view_;
+    std::unique_ptr<FramePresenter> presenter_;
     std::unique_ptr<Host> host_;
     std::unique_ptr<CoreStep> step_;
     std::unique_ptr<WindowSync> sync_;
@@ -402,10 +375,7 @@ private:
     bool decorations_known_ = false;
     bool told_scale_ = false;
     std::vector<StepEvent> events_;
-    std::optional<MessageBoxView> box_view_;
     int out_w_ = -1, out_h_ = -1;
-    DamageTracker damage_;
-    int frames_ = 0;
 };
 
 }  // namespace

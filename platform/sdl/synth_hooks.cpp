@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#if __has_include(<dlfcn.h>)
+// A page links no shared library, so there is nothing to look up there.
+#if __has_include(<dlfcn.h>) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #define ZOR_HAVE_DLFCN 1
 #endif

@@ -4,10 +4,14 @@
 Serves build-web/site/ from 127.0.0.1 on a free port, starts Chromium with a fresh profile and
 checks, in order: the page loads with no console error and draws the title, silent until the
 first click; its pixels equal the desktop build's picture of the title (the headless driver's
-`shot`, same scale), and so do the hub's; GAME START opens the hub; F1 opens the help; a watched
-versus match runs to its end and back to the hub and enters a high score; an option changed and
-the high score are in the stored settings after a reload; 終了 ends the game and the page offers
-to start again; storage that is refused gives a line on the page and the game goes on.
+`shot`, same scale), and so do the hub's; GAME START opens the hub; F1 opens the help; a played
+versus match hears the tune, takes arrow keys, shows the desktop's picture of the same frame tick
+and ends with the points the driver gets from the same keys at the same ticks (the page is
+seeded with ?seed=); a watched versus match runs to its end and back to the hub and enters a
+high score; an option changed and the high score are in the stored settings after a reload; the
+frame ticks keep 64 Hz over a minute of arenas; 終了 ends the game and the page offers to start
+again; so does E in an arena; a tab closed right after the hub's save keeps it; storage that is
+refused gives a line on the page and the game goes on.
 Screenshots land in build-web/test/.
 
 usage: tests/web/test_page.py [SITE_DIR] [DESKTOP_BINARY]
@@ -77,10 +81,13 @@ class Browser:
             if time.time() > deadline or self.proc.poll() is not None:
                 raise Failure("Chromium did not start")
             time.sleep(0.05)
-        port = open(port_file).read().split()[0]
-        pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list"))
-        url = next(p["webSocketDebuggerUrl"] for p in pages if p["type"] == "page")
-        self.ws = websocket.create_connection(url, timeout=60)
+        self.port = open(port_file).read().split()[0]
+        pages = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list"))
+        self.attach(next(p for p in pages if p["type"] == "page"))
+
+    def attach(self, target):
+        self.target = target["id"]
+        self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=60)
         self.next_id = 0
         self.errors = []
         self.console = []
@@ -88,6 +95,19 @@ class Browser:
             self.call(domain + ".enable")
         self.call("Emulation.setDeviceMetricsOverride",
                   width=1280, height=1024, deviceScaleFactor=1, mobile=False)
+
+    def open_spare_tab(self):
+        """A second tab, so that closing this one leaves the browser running."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank",
+                                         method="PUT")
+        self.spare = json.load(urllib.request.urlopen(request))
+        self.call("Page.bringToFront")  # a tab behind gets no animation frames
+
+    def close_tab(self):
+        """Closes the page's tab as a user would, at once, and goes on in the spare one."""
+        urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{self.target}").read()
+        self.ws.close()
+        self.attach(self.spare)
 
     def close(self):
         try:
@@ -140,7 +160,8 @@ class Browser:
             time.sleep(0.02)
         raise Failure(f"timed out after {seconds} s waiting for {what}")
 
-    def key(self, code, key, key_code):
+    def key(self, code, key=None, key_code=None):
+        key, key_code = key or KEYS[code][0], key_code or KEYS[code][1]
         for kind in ("rawKeyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
                       windowsVirtualKeyCode=key_code, nativeVirtualKeyCode=key_code)
@@ -232,9 +253,10 @@ def read_png_rgba(path):
     return w, h, bytes(out)
 
 
-def desktop(script, store):
+def desktop(script, store, seed=None):
     """Runs the desktop build's headless driver; returns its dump lines."""
-    run = subprocess.run([DESKTOP, "--headless", "--store", store], input=script, text=True,
+    seeded = ["--seed", str(seed)] if seed is not None else []
+    run = subprocess.run([DESKTOP, "--headless", "--store", store] + seeded, input=script, text=True,
                          capture_output=True, timeout=120)
     if run.returncode != 0:
         raise Failure(f"desktop driver failed: {run.stderr}")
@@ -256,6 +278,78 @@ def differing_pixels(a, b, width, inside=None, outside=None, margin=0, levels=0)
 
 
 # --- the checks -------------------------------------------------------------------------------
+KEYS = {"ArrowLeft": ("ArrowLeft", 37, "Left"), "ArrowRight": ("ArrowRight", 39, "Right"),
+        "ArrowDown": ("ArrowDown", 40, "Down"), "KeyE": ("e", 69, "E"), "Enter": ("Enter", 13, "Return"),
+        "Escape": ("Escape", 27, "Escape"), "F1": ("F1", 112, "F1")}
+SEED = 4242
+ARENAS = ("Form4", "Form6")
+FRAME_TICK_HZ = 64
+
+# Each arena visit's frame-timer runs against the page's clock, and the keys with the runs
+# they followed: the page reports the runs at each animation frame that saw them change.
+RECORDER = """(() => {
+  window.zorVisits = {}; window.zorKeys = [];
+  const report = Module.zorFrameTicks;
+  let last = null;
+  Module.zorFrameTicks = (form, serial, ticks, running) => {
+    report(form, serial, ticks, running);
+    const t = performance.now(), now = {serial, ticks, running, t};
+    const was = last;
+    last = now;
+    if (!%s.includes(form) || !was || was.serial !== serial || !was.running) return;
+    // Counted only while the timer ran: a stage clear and the end banner stop it.
+    const v = zorVisits[serial] || (zorVisits[serial] = {form, span: 0, ticks: 0, behind: 0, ahead: 0});
+    v.span += t - was.t; v.ticks += ticks - was.ticks;
+    const late = v.span * %d / 1000 - v.ticks;
+    v.behind = Math.max(v.behind, late); v.ahead = Math.max(v.ahead, -late);
+  };
+  addEventListener("keydown", (e) => zorKeys.push([zorTicks.serial, zorTicks.ticks, e.code]), true);
+  return true;
+})()""" % (json.dumps(ARENAS), FRAME_TICK_HZ)
+# The canvas and the frame-timer runs it shows, read together between two animation frames.
+FRAME_AND_TICKS = ("(() => { const d = canvas.getContext('2d').getImageData(0, 0, canvas.width,"
+                   " canvas.height).data; let s = ''; for (let i = 0; i < d.length; i += 8192)"
+                   " s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"
+                   " return [zorTicks.serial, zorTicks.ticks, canvas.width, canvas.height, btoa(s)];"
+                   " })()")
+# What the page's audio output held in each buffer since the tap went in (RMS of channel 0).
+AUDIO_TAP = """(() => {
+  window.zorHeard = [];
+  const node = Module.SDL2.audio.scriptProcessorNode, fill = node.onaudioprocess;
+  node.onaudioprocess = (e) => {
+    fill(e);
+    const d = e.outputBuffer.getChannelData(0);
+    let sum = 0; for (let i = 0; i < d.length; ++i) sum += d[i] * d[i];
+    zorHeard.push(Math.sqrt(sum / d.length));
+  };
+  return true;
+})()"""
+
+
+def collect_visits(browser, visits):
+    """Adds the page's finished and running arena visits to `visits` (by serial)."""
+    for serial, v in (browser.eval("window.zorVisits || {}") or {}).items():
+        visits[(browser.target, serial)] = v
+
+
+def stored_high_scores(browser):
+    text = browser.eval(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})")
+    return sorted(int(line.split("=", 1)[1]) for line in text.splitlines()
+                  if line.startswith("HI") and line[2:3].isdigit())
+
+
+def replay_script(steps, shot_path):
+    """The driver's script for a played versus match: the same keys after the same number of
+    frame ticks, a shot where the page's frame was read, then to the match's end."""
+    lines, at = ["key Return", "click Com(0)"], 0
+    for ticks, what in steps:
+        if ticks > at:
+            lines.append(f"ticks {ticks - at}")
+            at = ticks
+        lines.append(f"shot {shot_path}\ndump" if what == "shot" else f"key {KEYS[what][2]}")
+    lines += ["ticks 1000000", "dump"]
+    return "\n".join(lines) + "\n"
+
 FIRST_FRAME = ("(() => { if (!window.Module || !Module.calledRun) return 0;"
                " const d = canvas.getContext('2d').getImageData(0, 0, canvas.width,"
                " canvas.height).data; for (let i = 0; i < d.length; i += 4)"
@@ -272,7 +366,9 @@ def main():
         return 2
     work = tempfile.mkdtemp(prefix="zor-test-web-")
     server = serve(SITE)
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    # Every arena seeds its random source with the page's seed, so a match can be played again.
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html?seed={SEED}"
+    visits = {}
     browser = Browser(os.path.join(work, "profile"))
     try:
         print("the page loads and draws the title")
@@ -281,6 +377,7 @@ def main():
         first_frame_ms = browser.wait_for(FIRST_FRAME, 30, "the first frame")
         print(f"  load to first frame: {first_frame_ms:.0f} ms (page clock),"
               f" {1000 * (time.time() - started):.0f} ms (test's clock)")
+        browser.eval(RECORDER)
         time.sleep(0.3)
         check(not browser.errors, f"no console error {browser.errors}")
         check(browser.eval("document.title") == "ゾルバトンＳＰ", "the title screen's caption")
@@ -333,6 +430,65 @@ def main():
         browser.wait_for("document.title === 'モード選択'", 5, "the hub under the help")
         check(True, "help opened and closed from the keyboard")
 
+        print("a played versus match takes the arrow keys, as the desktop's does")
+        browser.click_control(hub["Com(0)"])
+        browser.wait_for("zorTicks.form === 'Form4'", 5, "the versus arena")
+        arena_serial = browser.eval("zorTicks.serial")
+        browser.eval(AUDIO_TAP)
+        browser.wait_for("zorHeard.length >= 8", 5, "the page's audio to run")
+        heard = browser.eval("zorHeard")
+        check(min(heard[2:]) > 0.001, f"the tune sounds from the arena's opening (RMS of each"
+              f" buffer {min(heard):.4f}–{max(heard):.4f})")
+        check(not any("soundfont" in text for _, text in browser.console),
+              "no word of a soundfont in the page")
+        before = stored_high_scores(browser)
+        steps = []
+        for at, code in ((12, "ArrowLeft"), (14, "ArrowLeft"), (20, None), (22, "ArrowRight"),
+                         (40, "ArrowDown"), (44, "ArrowRight")):
+            browser.wait_for(f"zorTicks.ticks >= {at}", 5, f"frame tick {at}")
+            if code:
+                browser.key(code)
+            else:
+                serial, ticks, w, h, data = browser.eval(FRAME_AND_TICKS)
+                check(serial == arena_serial, "the frame read is the arena's")
+                frame = base64.b64decode(data)
+                steps.append((ticks, "shot"))
+        browser.screenshot("arena-played.png")
+        browser.wait_for("document.title === 'モード選択'", 120, "the played match's end")
+        for serial, ticks, code in browser.eval("zorKeys"):
+            if serial == arena_serial:
+                steps.append((ticks, code))
+        steps.sort(key=lambda step: step[0])  # stable: the keys of one tick keep their order
+        check(sum(1 for _, what in steps if what != "shot") == 5,
+              f"the five keys reached the arena ({steps})")
+        played_png = os.path.join(work, "played.png")
+        replayed = desktop(replay_script(steps, played_png), os.path.join(work, "played-store"),
+                           seed=SEED)
+        shown, final = replayed[0]["controls"], replayed[-1]
+        points = final["shared"]["Score"][0]
+        after = stored_high_scores(browser)
+        check(after.count(points) == before.count(points) + 1 if points > 0 else after == before,
+              f"player 0's points equal the driver's run of the same keys ({points};"
+              f" the page's table went from {before} to {after})")
+        dw, dh, want = read_png_rgba(played_png)
+        check((w, h) == (dw, dh), f"the arena frame is the desktop's size {dw}x{dh}")
+        worst = max(abs(x - y) for x, y in zip(frame, want))
+        off = differing_pixels(frame, want, w)
+        where = {}
+        for i in range(0, len(frame), 4):
+            if frame[i:i + 3] != want[i:i + 3]:
+                x, y = i // 4 % w, i // 4 // w
+                names = [n for n, c in shown.items() if c.get("Visible") and
+                         c["Left"] / TWIPS_PER_PX <= x < (c["Left"] + c["Width"]) / TWIPS_PER_PX and
+                         c["Top"] / TWIPS_PER_PX <= y < (c["Top"] + c["Height"]) / TWIPS_PER_PX]
+                key = "+".join(sorted(names)) or "background"
+                where[key] = where.get(key, 0) + 1
+        print("  the arena's differing pixels by control:", where)
+        check(worst <= 2, f"the arena frame at tick {next(t for t, s in steps if s == 'shot')}"
+              f" is within 2 levels of the desktop's picture of it ({off} pixels differ, worst"
+              f" by {worst})")
+        collect_visits(browser, visits)
+
         print("a watched versus match runs to its end and back to the hub")
         browser.click_control(hub["Command4"])
         browser.wait_for("document.title !== 'モード選択'", 5, "the arena")
@@ -364,16 +520,37 @@ def main():
         browser.wait_for(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})"
                          ".includes('opti2=200')", 5, "the saved quota")
         time.sleep(0.5)  # the copy to IndexedDB is asynchronous
+        collect_visits(browser, visits)
         browser.eval("window.zorOldPage = true")
         browser.call("Page.reload")
         browser.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, "the first frame after the reload")
+        browser.eval(RECORDER)
         text = browser.eval(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})")
         check("opti2=200" in text, "the quota 200 read back from the browser's storage")
         check(high in text.splitlines(), f"the high score read back too ({high})")
 
-        print("終了 ends the game; the page says so and starts it again")
-        browser.key("Enter", "Enter", 13)
+        print("the frame ticks keep 64 Hz on the page's clock, over a minute of arenas")
+        browser.key("Enter")
         browser.wait_for("document.title === 'モード選択'", 5, "the hub after the reload")
+        while sum(v["span"] for v in visits.values()) < 60000:
+            browser.click_control(hub["Command5"])  # the score trial, watched
+            browser.wait_for("zorTicks.form === 'Form6'", 5, "the score trial")
+            browser.wait_for("document.title === 'モード選択'", 180, "the score trial's end")
+            collect_visits(browser, visits)
+        span = sum(v["span"] for v in visits.values()) / 1000
+        ticks = sum(v["ticks"] for v in visits.values())
+        rate = ticks / span
+        behind = max(v["behind"] for v in visits.values())
+        ahead = max(v["ahead"] for v in visits.values())
+        print(f"  {ticks} frame ticks in {span:.1f} s of {len(visits)} arena visits:"
+              f" {rate:.3f} Hz; at most {behind:.2f} ticks behind and {ahead:.2f} ahead of"
+              f" {FRAME_TICK_HZ} Hz")
+        # Beyond 100 ms behind the timers take it for a stall and drop runs.
+        check(abs(rate - FRAME_TICK_HZ) < 0.01 * FRAME_TICK_HZ and behind < 6.4,
+              f"the frame ticks ran at {FRAME_TICK_HZ} Hz within 1 %, never 100 ms behind")
+
+        print("終了 ends the game; the page says so and starts it again")
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub")
         browser.click_control(hub["Command2"])
         browser.wait_for("document.body.classList.contains('ended')", 5, "the ended message")
         check(browser.eval("getComputedStyle(document.getElementById('ended')).display") == "flex",
@@ -384,6 +561,36 @@ def main():
                          "the title after a restart")
         check(browser.eval("document.title") == "ゾルバトンＳＰ", "started again at the title")
         check(not browser.errors, f"no console error {browser.errors}")
+
+        print("E in an arena ends the game")
+        browser.key("Enter")
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub after the restart")
+        browser.click_control(hub["Com(0)"])
+        browser.wait_for("zorTicks.form === 'Form4'", 5, "the versus arena")
+        browser.key("KeyE")
+        browser.wait_for("document.body.classList.contains('ended')", 5, "the ended message")
+        check(True, "E ended the game and the page says so")
+        check(not browser.errors, f"no console error {browser.errors}")
+
+        print("a tab closed right after a hub opening keeps its save")
+        browser.close()
+        browser = Browser(os.path.join(work, "profile-closed"))
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame")
+        check(not browser.eval(f"FS.analyzePath('{STORE_FILE}').exists"), "nothing stored yet")
+        browser.eval("window.zorSaved = new Promise((done) => { const synced = Module.zorStoreSaved;"
+                     " Module.zorStoreSaved = () => { synced(); done(performance.now()); }; }), true")
+        browser.open_spare_tab()
+        browser.key("Enter")
+        saved = browser.eval("zorSaved")
+        heard_at = time.time()
+        browser.close_tab()
+        print(f"  the tab was closed {1000 * (time.time() - heard_at):.0f} ms after the test"
+              f" heard of the save")
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame in a new tab")
+        check(browser.eval(f"FS.analyzePath('{STORE_FILE}').exists"),
+              f"the settings saved at the hub's opening are there in a new tab (saved at {saved:.0f} ms)")
 
         print("storage refused: a line on the page, and the game goes on")
         browser.close()

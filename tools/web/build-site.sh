@@ -18,7 +18,7 @@ cmake --build --preset default -j "$jobs" --target tuneloop zor_media_files
 mkdir -p "$web/media"
 for f in snd.wav boo.wav music1.mid; do cp -p "build/$f" "$web/media/$f"; done
 if [[ ! -f $web/media/music1.wav || build/music1.mid -nt $web/media/music1.wav ||
-      build/tuneloop -nt $web/media/music1.wav ]]; then
+      build/tuneloop -nt $web/media/music1.wav || tools/web/render-tune.sh -nt $web/media/music1.wav ]]; then
   tools/web/render-tune.sh build/tuneloop build/music1.mid "$web/media/music1.wav"
 fi
 

@@ -20,7 +20,8 @@ command -v fluidsynth >/dev/null || { echo "render-tune: run tools/install-deps.
 
 render=$(mktemp --suffix=.wav)
 trap 'rm -f "$render"' EXIT
-# The desktop's music volume 64 of 128 is SDL_mixer's synth gain 0.6; 44.1 kHz 16-bit stereo
-# as its mixer opens the device.
-fluidsynth -q -ni -g 0.6 -r 44100 -O s16 -T wav -F "$render" "$soundfont" "$midi" >/dev/null
+# At full music volume SDL_mixer sets the synth's gain to 1.2; the page's mixer then applies the
+# game's music volume to the rendering as the desktop's applies it to the synth. 44.1 kHz
+# 16-bit stereo as its mixer opens the device.
+fluidsynth -q -ni -g 1.2 -r 44100 -O s16 -T wav -F "$render" "$soundfont" "$midi" >/dev/null
 "$tuneloop" "$midi" "$render" "$out"

@@ -1,0 +1,18 @@
+// Entry point in the page: the game starts, and the browser drives it from then on.
+#include "app/zor_application.h"
+#include "media/art.h"
+#include "platform/os/paths.h"
+#include "platform/os/settings_store.h"
+#include "platform/web/page_storage.h"
+#include "platform/web/web_host.h"
+
+int main() {
+    zor::art();  // decode every picture before the first frame
+    // The game outlives main(): the page's animation frames drive it.
+    static zor::ZorApplication app;
+    zor::SettingsStore::after_each_save(zor::sync_page_storage);
+    zor::PageOptions options;
+    options.program_folder = zor::data_folder("music1.mid");
+    options.seed = zor::seed_in_page_address();
+    return zor::start_page(app, options);
+}

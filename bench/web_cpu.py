@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""CPU of a watched versus match at scale 2, the page in headless Chromium against the desktop
+game in an Xvfb window, side by side in one run (each alone on the machine in turn).
+
+The page's figure is every Chromium process's CPU (the tab, its compositor, the browser), the
+desktop's the game's own process; both in % of one core over SECONDS of matches only.
+
+usage: bench/web_cpu.py [SECONDS] [SITE_DIR] [BUILD_DIR]     (needs `make web`, `make build`)
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests/web"))
+import test_page as page  # noqa: E402  the page's own test driver
+
+SECONDS = float(sys.argv[1]) if len(sys.argv) > 1 else 20
+SITE = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build-web/site"))
+BUILD = os.path.abspath(sys.argv[3] if len(sys.argv) > 3 else os.path.join(ROOT, "build"))
+DISPLAY = os.environ.get("TEST_DISPLAY", ":87")
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def tree_cpu_seconds(root_pid):
+    """CPU seconds used so far by a process and everything below it."""
+    parents = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            stat = open(f"/proc/{pid}/stat").read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        parents[int(pid)] = (int(fields[1]), int(fields[11]) + int(fields[12]))
+    total, wanted = 0, {root_pid}
+    changed = True
+    while changed:
+        changed = False
+        for pid, (ppid, _) in parents.items():
+            if ppid in wanted and pid not in wanted:
+                wanted.add(pid)
+                changed = True
+    for pid in wanted:
+        if pid in parents:
+            total += parents[pid][1]
+    return total / TICK
+
+
+def page_cpu(work):
+    server = page.serve(SITE)
+    browser = page.Browser(os.path.join(work, "profile"))
+    try:
+        browser.call("Page.navigate", url=f"http://127.0.0.1:{server.server_address[1]}/index.html")
+        browser.wait_for(page.FIRST_FRAME, 30, "the first frame")
+        title = page.desktop("dump\n", os.path.join(work, "store"))[0]["controls"]
+        hub = page.desktop("key Return\ndump\n", os.path.join(work, "store"))[0]["controls"]
+        browser.click_control(title["Command2"])
+        browser.wait_for("document.title === 'モード選択'", 5, "the hub")
+        browser.click_control(hub["Command4"])
+        browser.wait_for("document.title !== 'モード選択'", 5, "the match")
+        time.sleep(1)
+        scale = browser.eval("canvas.clientWidth / canvas.width")
+        used, spent, began = 0.0, 0.0, time.time()
+        while spent < SECONDS:
+            cpu0, t0 = tree_cpu_seconds(browser.proc.pid), time.time()
+            while time.time() - t0 < 1 and browser.eval("document.title !== 'モード選択'"):
+                time.sleep(0.1)
+            cpu1, t1 = tree_cpu_seconds(browser.proc.pid), time.time()
+            if browser.eval("document.title === 'モード選択'"):  # the match ended: another
+                browser.click_control(hub["Command4"])
+                browser.wait_for("document.title !== 'モード選択'", 5, "the next match")
+                time.sleep(0.5)
+                continue
+            used += cpu1 - cpu0
+            spent += t1 - t0
+        return 100 * used / spent, scale, time.time() - began
+    finally:
+        browser.close()
+        server.shutdown()
+
+
+def desktop_cpu():
+    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1)
+        env = dict(os.environ, DISPLAY=DISPLAY, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        run = subprocess.run([os.path.join(BUILD, "zor_launch"), "--idle", str(SECONDS), "--",
+                              os.path.join(BUILD, "zor_arena_window"), "--scale", "2", "Form4"],
+                             env=env, capture_output=True, text=True, timeout=SECONDS + 60)
+        found = re.search(r"cpu_pct=([0-9.]+)", run.stdout + run.stderr)
+        if not found:
+            raise SystemExit(f"the desktop run gave no figure: {run.stdout}{run.stderr}")
+        return float(found.group(1))
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="zor-web-cpu-") as work:
+        page.DESKTOP = os.path.join(BUILD, "zorubaton")
+        load = os.getloadavg()[0]
+        desktop = desktop_cpu()
+        tab, scale, _ = page_cpu(work)
+        print(f"watched versus match, {SECONDS:g} s each, load average {load:.1f}"
+              f" → {os.getloadavg()[0]:.1f}")
+        print(f"  desktop game at scale 2 (Xvfb, software renderer, dummy audio): {desktop:.1f} %")
+        print(f"  the page at scale {scale:g} (all of headless Chromium's processes, Web Audio):"
+              f" {tab:.1f} %")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,40 @@
+// The SDL side of a host that runs its own loop (the page, whose canvas this is): SDL's video
+// and the fonts, one window on the software renderer at scale 1 that follows the active
+// screen, the events waiting in the step's words, and the frames the step asks for. Includes
+// no SDL header, so such a host stays outside the backend.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/core_step.h"
+
+namespace zor {
+
+class Host;
+
+class SdlView {
+public:
+    SdlView();
+    ~SdlView();
+    SdlView(const SdlView&) = delete;
+    SdlView& operator=(const SdlView&) = delete;
+
+    // SDL's video and fonts that cover Japanese; false with the reason in `problem`.
+    bool start(std::string& problem);
+    // Where a box's buttons stand, laid out as it will be drawn.
+    MessageBoxButtonPlaces lay_out_box(const MessageBoxRequest& request, int w, int h);
+    // The window at the active screen's size; false with the reason in `problem`.
+    bool open(const Host& host, std::string& problem);
+    // Appends the events waiting, and the output's size when it changed.
+    void take_events(std::vector<StepEvent>& events);
+    // The window follows the active screen, and shows the frame `result` asks for.
+    void show(const CoreStep& step, Host& host, const StepResult& result);
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace zor
