@@ -29,8 +29,13 @@ public:
     static size_t text_cache_bound();
     // The picture as 0xAARRGGBB words, row by row.
     std::vector<uint32_t> pixels() const;
+    // What a display holds that was sent only the parts each frame says changed, as the window
+    // sends them.
+    std::vector<uint32_t> shown_pixels() const;
 
 private:
+    void draw_frame(const Form& form, int scale, bool whole);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -21,6 +21,7 @@
 #include "platform/sdl/damage_tracker.h"
 #include "platform/sdl/display_check.h"
 #include "platform/sdl/first_frame_report.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -49,7 +50,7 @@ public:
         // device (waiting for its thread, freeing the synth) follows unseen.
         renderer_view_.reset();  // its textures die with the renderer
         sync_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        presenter_.reset();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         step_.reset();
@@ -154,7 +155,8 @@ private:
             std::cerr << "zorubaton: cannot open a window: " << SDL_GetError() << "\n";
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        presenter_ = std::make_unique<Presenter>(window_);
+        renderer_ = presenter_->renderer();
         if (!renderer_) {
             std::cerr << "zorubaton: cannot draw in the window: " << SDL_GetError() << "\n";
             return false;
@@ -208,15 +210,18 @@ private:
                 SDL_RenderClear(renderer_);
             }
         }
+        bool everything = whole || !form;
         if (form)
-            draw_form_changes(renderer_, *renderer_view_, damage_, *form, p.scale, p.x, p.y, whole);
+            everything |= !draw_form_changes(renderer_, *renderer_view_, damage_, *form, p.scale,
+                                             p.x, p.y, whole, changed_);
         if (const MessageBoxInput* box = step_->message_box(); box && box_view_) {
             box_view_->focused = box->focused();
             box_view_->pressed = box->pressed();
             renderer_view_->draw_message_box(*box_view_, p.scale, p.x, p.y);
             damage_.forget();  // the box covers part of the form until the next whole frame
+            everything = true;
         }
-        SDL_RenderPresent(renderer_);
+        presenter_->present(everything, changed_);
         if (++frames_ == 1 && options_.report_first_frame) report_first_frame(options_.started);
     }
 
@@ -249,7 +254,8 @@ private:
     SettingsStore store_;
     std::unique_ptr<MediaEngine> media_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Presenter> presenter_;
+    SDL_Renderer* renderer_ = nullptr;  // the presenter's
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<FormRenderer> renderer_view_;
     std::unique_ptr<Host> host_;
@@ -259,6 +265,7 @@ private:
     std::optional<MessageBoxView> box_view_;
     int out_w_ = -1, out_h_ = -1;
     DamageTracker damage_;
+    std::vector<SDL_Rect> changed_;  // kept, so that a frame allocates nothing
     int frames_ = 0;
 };
 
