@@ -68,6 +68,7 @@ TEST(PartialRedraw, EachKindOfChangeMatchesAWholeFrame) {
             if (cases[i].before) cases[i].before(form);
             OffscreenCanvas canvas = canvas_for(form, scale);
             ASSERT_TRUE(canvas.ok());
+            canvas.keep_shown();
             canvas.draw(form, scale);
             cases[i].change(form);
             canvas.draw_changes(form, scale);
@@ -85,6 +86,7 @@ TEST(PartialRedraw, ArenaMatchFrameAfterFrameMatchesWholeFrames) {
     ArenaScreen& v = f.versus();
     const int scale = 2;
     OffscreenCanvas canvas = canvas_for(v, scale);
+    canvas.keep_shown();
     canvas.draw(v, scale);
     for (int i = 0; i < 600; ++i) {
         v.state().bar[0] = v.state().bar[1] / 2;

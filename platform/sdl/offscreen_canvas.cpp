@@ -39,9 +39,7 @@ OffscreenCanvas::OffscreenCanvas(int width_px, int height_px, bool recolour_text
     : impl_(std::make_unique<Impl>()) {
     impl_->surface =
         SDL_CreateRGBSurfaceWithFormat(0, width_px, height_px, 32, SDL_PIXELFORMAT_ARGB8888);
-    impl_->shown =
-        SDL_CreateRGBSurfaceWithFormat(0, width_px, height_px, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!impl_->surface || !impl_->shown) return;
+    if (!impl_->surface) return;
     SDL_SetSurfaceBlendMode(impl_->surface, SDL_BLENDMODE_NONE);
     impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->renderer) return;
@@ -75,6 +73,7 @@ void OffscreenCanvas::draw_frame(const Form& form, int scale, bool whole) {
     const bool parts =
         draw_form_changes(m.renderer, *m.view, m.damage, form, scale, 0, 0, whole, m.changed);
     SDL_RenderPresent(m.renderer);
+    if (!m.shown) return;
     if (!parts) {
         SDL_BlitSurface(m.surface, nullptr, m.shown, nullptr);
         return;
@@ -95,6 +94,14 @@ size_t OffscreenCanvas::text_cache_bound() {
 
 std::vector<uint32_t> OffscreenCanvas::pixels() const {
     return words_of(impl_->surface);
+}
+
+void OffscreenCanvas::keep_shown() {
+    if (!impl_->surface || impl_->shown) return;
+    impl_->shown = SDL_CreateRGBSurfaceWithFormat(0, impl_->surface->w, impl_->surface->h, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    // Nothing was sent yet: the display starts with what is drawn now.
+    if (impl_->shown) SDL_BlitSurface(impl_->surface, nullptr, impl_->shown, nullptr);
 }
 
 std::vector<uint32_t> OffscreenCanvas::shown_pixels() const {

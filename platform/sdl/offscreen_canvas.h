@@ -29,8 +29,9 @@ public:
     static size_t text_cache_bound();
     // The picture as 0xAARRGGBB words, row by row.
     std::vector<uint32_t> pixels() const;
-    // What a display holds that was sent only the parts each frame says changed, as the window
-    // sends them.
+    // From now on, also keeps what a display holds that is sent only the parts each frame says
+    // changed, as the window sends them (a copy a frame, so only where it is compared).
+    void keep_shown();
     std::vector<uint32_t> shown_pixels() const;
 
 private:
