@@ -7,6 +7,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
+#include "platform/forms/keys.h"
 #include "platform/forms/timer.h"
 #include "platform/os/clock.h"
 #include "platform/sdl/offscreen_canvas.h"
@@ -42,6 +43,23 @@ void AppearanceHashOfTitleScreen(benchmark::State& state) {
     state.counters["allocations"] = static_cast<double>(allocations_so_far() - before);
 }
 BENCHMARK(AppearanceHashOfTitleScreen)->Unit(benchmark::kNanosecond);
+
+// Under the help the hub's 64 Hz timer runs on: one run and the check that finds nothing shown
+// changed, which is all the game itself adds to each of those wake-ups.
+void HubTimerRunUnderTheHelp(benchmark::State& state) {
+    Bed bed;
+    bed.host.click(*bed.host.active_form()->find_control("Command2"));
+    bed.host.key_down(kKeyF1, 0);
+    const Form& help = *bed.host.active_form();
+    const long before = allocations_so_far();
+    for (auto _ : state) {
+        bed.clock.set_us(*bed.host.next_due_us());
+        bed.host.run_one_due_timer();
+        benchmark::DoNotOptimize(appearance_hash(help));
+    }
+    state.counters["allocations"] = static_cast<double>(allocations_so_far() - before);
+}
+BENCHMARK(HubTimerRunUnderTheHelp)->Unit(benchmark::kNanosecond);
 
 // The hub's banner changes its size on every tick: one tick and the frame it makes (whole, or
 // only the changed parts as the window draws it).

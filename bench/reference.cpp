@@ -1,19 +1,23 @@
 // The least a program must do to show this game's first frame: SDL video and audio, a window
 // of the screen's size on the software renderer, the mixer open with the General MIDI
-// soundfont, one IPA font with one line of text, one presented frame. bench/run measures the
-// game against it, so figures read as ratios to what SDL itself costs on the machine.
+// soundfont, a picture held at scale 1 and shown scaled to the whole window (the title's), one
+// IPA font with one line of text, one presented frame. bench/run measures the game against
+// it, so figures read as ratios to what SDL itself costs on the machine.
 //
-//   zor_reference --size WxH --font FILE [--soundfont FILE] [--once]
+//   zor_reference --size WxH [--scale N] --font FILE [--soundfont FILE] [--hz N] [--once]
 //
-// Without --once it then idles as a screen with a 20 Hz timer would, until SIGTERM.
+// Without --once it then idles as a screen with a timer of N Hz (default 20) would, until
+// SIGTERM.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -27,13 +31,17 @@ double monotonic_ms() {
 
 int main(int argc, char** argv) {
     const double started = monotonic_ms();
-    int w = 420, h = 319;
+    int w = 420, h = 319, scale = 1, hz = 20;
     const char* font_file = nullptr;
     const char* soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
     bool once = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--size") && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2) return 2;
+        } else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) {
+            scale = std::max(1, std::atoi(argv[++i]));
+        } else if (!std::strcmp(argv[i], "--hz") && i + 1 < argc) {
+            hz = std::max(1, std::atoi(argv[++i]));
         } else if (!std::strcmp(argv[i], "--font") && i + 1 < argc) {
             font_file = argv[++i];
         } else if (!std::strcmp(argv[i], "--soundfont") && i + 1 < argc) {
@@ -41,7 +49,9 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--once")) {
             once = true;
         } else {
-            std::fprintf(stderr, "usage: zor_reference --size WxH --font FILE [--once]\n");
+            std::fprintf(stderr,
+                         "usage: zor_reference --size WxH [--scale N] --font FILE "
+                         "[--soundfont FILE] [--hz N] [--once]\n");
             return 2;
         }
     }
@@ -65,8 +75,29 @@ int main(int argc, char** argv) {
             SDL_FreeSurface(s);
         }
     }
+    // The picture: made at scale 1, scaled into a window-sized texture of its own, nearest.
+    const int pw = std::max(1, w / scale), ph = std::max(1, h / scale);
+    std::vector<Uint32> picture(static_cast<size_t>(pw) * ph);
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x)
+            picture[static_cast<size_t>(y) * pw + x] =
+                0xFF000000u | static_cast<Uint32>((x * 255 / pw) << 16 | (y * 255 / ph) << 8);
+    SDL_Texture* shown =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (shown && SDL_LockTexture(shown, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < h; ++y) {
+            const Uint32* from =
+                picture.data() + static_cast<size_t>(std::min(ph - 1, y / scale)) * pw;
+            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+            for (int x = 0; x < w; ++x) to[x] = from[std::min(pw - 1, x / scale)];
+        }
+        SDL_UnlockTexture(shown);
+    }
     SDL_SetRenderDrawColor(renderer, 255, 224, 192, 255);
     SDL_RenderClear(renderer);
+    if (shown) SDL_RenderCopy(renderer, shown, nullptr, nullptr);
     if (text) {
         int tw = 0, th = 0;
         SDL_QueryTexture(text, nullptr, nullptr, &tw, &th);
@@ -81,8 +112,9 @@ int main(int argc, char** argv) {
     bool running = !once;
     while (running) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 50) && e.type == SDL_QUIT) running = false;
+        if (SDL_WaitEventTimeout(&e, 1000 / hz) && e.type == SDL_QUIT) running = false;
     }
+    if (shown) SDL_DestroyTexture(shown);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     if (font) TTF_CloseFont(font);

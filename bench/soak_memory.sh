@@ -8,6 +8,7 @@ exe=${1:-build/zorubaton}
 command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (package time)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+echo "load before: $(uptime)"
 for matches in 200 2000; do
   {
     echo "click Command2"
@@ -26,3 +27,4 @@ for matches in 200 2000; do
   printf '%5d matches: peak resident memory %6.1f MB, %s wall, %d dumps, the last at %s\n' \
     "$matches" "$(awk "BEGIN { print $rss / 1024 }")" "$wall" "$dumps" "$screen"
 done
+echo "load after: $(uptime)"

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/twips.h"
 #include "platform/sdl/offscreen_canvas.h"
@@ -17,15 +19,20 @@ OffscreenCanvas canvas_for(const Form& form, int scale) {
                            static_cast<int>(px_ceil(form.ScaleHeight, scale)));
 }
 
-// How many pixels differ between the changed-parts canvas and a fresh whole drawing.
-long differences(const OffscreenCanvas& partial, const Form& form, int scale) {
-    OffscreenCanvas whole = canvas_for(form, scale);
-    whole.draw(form, scale);
-    const std::vector<uint32_t> a = partial.pixels(), b = whole.pixels();
+long differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     if (a.size() != b.size()) return -1;
     long n = 0;
     for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
     return n;
+}
+
+// How many pixels differ between the changed-parts canvas and a fresh whole drawing, in what
+// was drawn and in what a display sent only the changed parts shows.
+std::pair<long, long> differences(const OffscreenCanvas& partial, const Form& form, int scale) {
+    OffscreenCanvas whole = canvas_for(form, scale);
+    whole.draw(form, scale);
+    const std::vector<uint32_t> b = whole.pixels();
+    return {differences(partial.pixels(), b), differences(partial.shown_pixels(), b)};
 }
 
 TEST(PartialRedraw, EachKindOfChangeMatchesAWholeFrame) {
@@ -61,10 +68,12 @@ TEST(PartialRedraw, EachKindOfChangeMatchesAWholeFrame) {
             if (cases[i].before) cases[i].before(form);
             OffscreenCanvas canvas = canvas_for(form, scale);
             ASSERT_TRUE(canvas.ok());
+            canvas.keep_shown();
             canvas.draw(form, scale);
             cases[i].change(form);
             canvas.draw_changes(form, scale);
-            EXPECT_EQ(differences(canvas, form, scale), 0) << "change " << i << " scale " << scale;
+            EXPECT_EQ(differences(canvas, form, scale), std::make_pair(0L, 0L))
+                << "change " << i << " scale " << scale;
         }
     }
 }
@@ -77,13 +86,14 @@ TEST(PartialRedraw, ArenaMatchFrameAfterFrameMatchesWholeFrames) {
     ArenaScreen& v = f.versus();
     const int scale = 2;
     OffscreenCanvas canvas = canvas_for(v, scale);
+    canvas.keep_shown();
     canvas.draw(v, scale);
     for (int i = 0; i < 600; ++i) {
         v.state().bar[0] = v.state().bar[1] / 2;
         f.advance_ms(15.625);
         canvas.draw_changes(v, scale);
         if (i % 100 == 99) {
-            EXPECT_EQ(differences(canvas, v, scale), 0) << "tick " << i;
+            EXPECT_EQ(differences(canvas, v, scale), std::make_pair(0L, 0L)) << "tick " << i;
         }
     }
 }

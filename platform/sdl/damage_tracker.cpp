@@ -4,8 +4,8 @@
 
 #include "platform/forms/appearance_hash.h"
 #include "platform/forms/form.h"
-#include "platform/sdl/sdl_renderer.h"
 #include "platform/forms/twips.h"
+#include "platform/sdl/sdl_renderer.h"
 
 namespace zor {
 namespace {
@@ -58,15 +58,16 @@ void DamageTracker::remember(const Form& form, int scale, int x, int y) {
     }
 }
 
-bool DamageTracker::changes(const Form& form, int scale, int x, int y, std::vector<SDL_Rect>& out) {
+DamageTracker::Redraw DamageTracker::changes(const Form& form, int scale, int x, int y,
+                                             std::vector<SDL_Rect>& out) {
     out.clear();
     const bool same_frame = form_ == &form && serial_ == form.serial() && scale_ == scale &&
                             x_ == x && y_ == y && controls_.size() == form.controls().size() &&
                             own_look_ == own_appearance_hash(form);
-    if (!same_frame || ++since_whole_ >= kWholeFrameEvery) {
+    if (!same_frame) {
         remember(form, scale, x, y);
         since_whole_ = 0;
-        return false;
+        return Redraw::All;
     }
     for (size_t i = 0; i < controls_.size(); ++i) {
         const Control& c = *form.controls()[i];
@@ -82,27 +83,37 @@ bool DamageTracker::changes(const Form& form, int scale, int x, int y, std::vect
         for (size_t i = 1; i < out.size(); ++i) out[0] = bounding(out[0], out[i]);
         out.resize(1);
     }
+    if (++since_whole_ >= kWholeFrameEvery) {
+        since_whole_ = 0;
+        return Redraw::Whole;
+    }
     double area = 0;
     for (const SDL_Rect& r : out) area += static_cast<double>(r.w) * r.h;
     const double client =
         std::max(1.0, px_ceil(form.ScaleWidth, scale) * px_ceil(form.ScaleHeight, scale));
-    return area <= kMaxShare * client;
+    return area <= kMaxShare * client ? Redraw::Parts : Redraw::Whole;
 }
 
 bool draw_form_changes(SDL_Renderer* renderer, FormRenderer& view, DamageTracker& damage,
-                       const Form& form, int scale, int x, int y, bool whole) {
-    static std::vector<SDL_Rect> rects;  // kept, so that a frame allocates nothing
+                       const Form& form, int scale, int x, int y, bool whole,
+                       std::vector<SDL_Rect>& changed) {
     if (whole) damage.forget();
-    if (!damage.changes(form, scale, x, y, rects)) {
-        view.draw_form(form, scale, x, y);
-        return true;
+    switch (damage.changes(form, scale, x, y, changed)) {
+        case DamageTracker::Redraw::All:
+            view.draw_form(form, scale, x, y);
+            return false;
+        case DamageTracker::Redraw::Whole:
+            view.draw_form(form, scale, x, y);
+            return true;
+        case DamageTracker::Redraw::Parts:
+            break;
     }
-    for (size_t i = 0; i < rects.size(); ++i) {
-        SDL_RenderSetClipRect(renderer, &rects[i]);
+    for (size_t i = 0; i < changed.size(); ++i) {
+        SDL_RenderSetClipRect(renderer, &changed[i]);
         view.draw_form(form, scale, x, y, i > 0);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    return false;
+    return true;
 }
 
 }  // namespace zor

@@ -15,12 +15,16 @@ class FormRenderer;
 
 class DamageTracker {
 public:
+    enum class Redraw {
+        All,    // nothing of the last frame can be kept: another form, scale or place, or the
+                // form's own look changed
+        Whole,  // drawn whole (time for it, or the parts cover most of it); only `out` differs
+        Parts,  // only `out` is drawn
+    };
     // The parts of the client area (at `scale`, drawn at x, y) that differ from the frame drawn
-    // last, merged into a few rectangles; false when the whole of it must be redrawn (another
-    // form, scale or place, the form's own look changed, or it is time for a whole frame).
-    // Either way the form as it stands
-    // now becomes the frame drawn last.
-    bool changes(const Form& form, int scale, int x, int y, std::vector<SDL_Rect>& out);
+    // last, merged into a few rectangles, and how to draw them. Either way the form as it
+    // stands now becomes the frame drawn last.
+    Redraw changes(const Form& form, int scale, int x, int y, std::vector<SDL_Rect>& out);
     // The picture was lost or redrawn whole: the next frame compares with the form as it is.
     void forget() { form_ = nullptr; }
 
@@ -40,8 +44,11 @@ private:
 };
 
 // Draws into a target that still holds the previous frame: only the changed parts, or all of
-// it when `whole` or when the tracker says so. Returns whether the whole was drawn.
+// it when `whole` or when the tracker says so. Returns false when any pixel of the client area
+// may differ from the frame before; otherwise `changed` holds the only parts that do, which is
+// all a display needs to be sent.
 bool draw_form_changes(SDL_Renderer* renderer, FormRenderer& view, DamageTracker& damage,
-                       const Form& form, int scale, int x, int y, bool whole);
+                       const Form& form, int scale, int x, int y, bool whole,
+                       std::vector<SDL_Rect>& changed);
 
 }  // namespace zor

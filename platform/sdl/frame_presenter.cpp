@@ -3,12 +3,13 @@
 #include "platform/forms/core_step.h"
 #include "platform/forms/form.h"
 #include "platform/forms/twips.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_fonts.h"
 
 namespace zor {
 
-FramePresenter::FramePresenter(SDL_Renderer* renderer, FontLibrary& fonts)
-    : renderer_(renderer), fonts_(fonts), view_(renderer, fonts) {}
+FramePresenter::FramePresenter(SDL_Renderer* renderer, FontLibrary& fonts, Presenter* surface)
+    : renderer_(renderer), fonts_(fonts), view_(renderer, fonts), surface_(surface) {}
 
 MessageBoxButtonPlaces FramePresenter::lay_out_box(const MessageBoxRequest& request, int w, int h) {
     box_view_ = layout_message_box(request, fonts_, w, h);
@@ -33,14 +34,21 @@ void FramePresenter::present(const CoreStep& step, Form* form, bool whole) {
             SDL_RenderClear(renderer_);
         }
     }
-    if (form) draw_form_changes(renderer_, view_, damage_, *form, p.scale, p.x, p.y, whole);
+    bool everything = whole || !form;
+    if (form)
+        everything |= !draw_form_changes(renderer_, view_, damage_, *form, p.scale, p.x, p.y,
+                                         whole, changed_);
     if (const MessageBoxInput* box = step.message_box(); box && box_view_) {
         box_view_->focused = box->focused();
         box_view_->pressed = box->pressed();
         view_.draw_message_box(*box_view_, p.scale, p.x, p.y);
         damage_.forget();  // the box covers part of the form until the next whole frame
+        everything = true;
     }
-    SDL_RenderPresent(renderer_);
+    if (surface_)
+        surface_->present(everything, changed_);
+    else
+        SDL_RenderPresent(renderer_);
     ++frames_;
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/forms/message_box.h"
 #include "platform/forms/message_box_input.h"
@@ -18,10 +19,12 @@ namespace zor {
 class CoreStep;
 class FontLibrary;
 class Form;
+class Presenter;
 
 class FramePresenter {
 public:
-    FramePresenter(SDL_Renderer* renderer, FontLibrary& fonts);
+    // `surface` shows only the changed parts where the window allows; none: every frame whole.
+    FramePresenter(SDL_Renderer* renderer, FontLibrary& fonts, Presenter* surface = nullptr);
 
     // The box is laid out once, when it opens: the view drawn and the buttons clicked.
     MessageBoxButtonPlaces lay_out_box(const MessageBoxRequest& request, int w, int h);
@@ -35,6 +38,8 @@ private:
     FormRenderer view_;
     DamageTracker damage_;
     std::optional<MessageBoxView> box_view_;
+    Presenter* surface_;
+    std::vector<SDL_Rect> changed_;  // kept, so that a frame allocates nothing
     int frames_ = 0;
 };
 

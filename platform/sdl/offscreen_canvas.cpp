@@ -10,8 +10,25 @@
 
 namespace zor {
 
+namespace {
+
+std::vector<uint32_t> words_of(const SDL_Surface* s) {
+    std::vector<uint32_t> out;
+    if (!s) return out;
+    out.resize(static_cast<size_t>(s->w) * s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.data() + static_cast<size_t>(y) * s->w,
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    return out;
+}
+
+}  // namespace
+
 struct OffscreenCanvas::Impl {
     SDL_Surface* surface = nullptr;
+    SDL_Surface* shown = nullptr;
+    std::vector<SDL_Rect> changed;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<FormRenderer> view;
@@ -23,6 +40,7 @@ OffscreenCanvas::OffscreenCanvas(int width_px, int height_px, bool recolour_text
     impl_->surface =
         SDL_CreateRGBSurfaceWithFormat(0, width_px, height_px, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!impl_->surface) return;
+    SDL_SetSurfaceBlendMode(impl_->surface, SDL_BLENDMODE_NONE);
     impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->renderer) return;
     impl_->fonts = std::make_unique<FontLibrary>();
@@ -34,6 +52,7 @@ OffscreenCanvas::~OffscreenCanvas() {
     impl_->fonts.reset();
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->surface) SDL_FreeSurface(impl_->surface);
+    if (impl_->shown) SDL_FreeSurface(impl_->shown);
 }
 
 bool OffscreenCanvas::ok() const {
@@ -41,15 +60,28 @@ bool OffscreenCanvas::ok() const {
 }
 
 void OffscreenCanvas::draw(const Form& form, int scale) {
-    if (!ok()) return;
-    draw_form_changes(impl_->renderer, *impl_->view, impl_->damage, form, scale, 0, 0, true);
-    SDL_RenderPresent(impl_->renderer);
+    draw_frame(form, scale, true);
 }
 
 void OffscreenCanvas::draw_changes(const Form& form, int scale) {
+    draw_frame(form, scale, false);
+}
+
+void OffscreenCanvas::draw_frame(const Form& form, int scale, bool whole) {
     if (!ok()) return;
-    draw_form_changes(impl_->renderer, *impl_->view, impl_->damage, form, scale, 0, 0, false);
-    SDL_RenderPresent(impl_->renderer);
+    Impl& m = *impl_;
+    const bool parts =
+        draw_form_changes(m.renderer, *m.view, m.damage, form, scale, 0, 0, whole, m.changed);
+    SDL_RenderPresent(m.renderer);
+    if (!m.shown) return;
+    if (!parts) {
+        SDL_BlitSurface(m.surface, nullptr, m.shown, nullptr);
+        return;
+    }
+    for (const SDL_Rect& r : m.changed) {
+        SDL_Rect to = r;
+        SDL_BlitSurface(m.surface, &r, m.shown, &to);
+    }
 }
 
 size_t OffscreenCanvas::text_cache_bytes() const {
@@ -61,15 +93,19 @@ size_t OffscreenCanvas::text_cache_bound() {
 }
 
 std::vector<uint32_t> OffscreenCanvas::pixels() const {
-    std::vector<uint32_t> out;
-    const SDL_Surface* s = impl_->surface;
-    if (!s) return out;
-    out.resize(static_cast<size_t>(s->w) * s->h);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.data() + static_cast<size_t>(y) * s->w,
-                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
-    return out;
+    return words_of(impl_->surface);
+}
+
+void OffscreenCanvas::keep_shown() {
+    if (!impl_->surface || impl_->shown) return;
+    impl_->shown = SDL_CreateRGBSurfaceWithFormat(0, impl_->surface->w, impl_->surface->h, 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+    // Nothing was sent yet: the display starts with what is drawn now.
+    if (impl_->shown) SDL_BlitSurface(impl_->surface, nullptr, impl_->shown, nullptr);
+}
+
+std::vector<uint32_t> OffscreenCanvas::shown_pixels() const {
+    return words_of(impl_->shown);
 }
 
 }  // namespace zor

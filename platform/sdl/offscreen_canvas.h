@@ -29,8 +29,14 @@ public:
     static size_t text_cache_bound();
     // The picture as 0xAARRGGBB words, row by row.
     std::vector<uint32_t> pixels() const;
+    // From now on, also keeps what a display holds that is sent only the parts each frame says
+    // changed, as the window sends them (a copy a frame, so only where it is compared).
+    void keep_shown();
+    std::vector<uint32_t> shown_pixels() const;
 
 private:
+    void draw_frame(const Form& form, int scale, bool whole);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -26,6 +26,7 @@
 #include "platform/sdl/display_check.h"
 #include "platform/sdl/first_frame_report.h"
 #include "platform/sdl/frame_presenter.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -66,7 +67,7 @@ public:
         // device (waiting for its thread, freeing the synth) follows unseen.
         presenter_.reset();  // its textures die with the renderer
         sync_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        surface_.reset();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         pads_.reset();
@@ -247,12 +248,13 @@ private:
             std::cerr << "zorubaton: cannot open a window: " << SDL_GetError() << "\n";
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        surface_ = std::make_unique<Presenter>(window_);
+        renderer_ = surface_->renderer();
         if (!renderer_) {
             std::cerr << "zorubaton: cannot draw in the window: " << SDL_GetError() << "\n";
             return false;
         }
-        presenter_ = std::make_unique<FramePresenter>(renderer_, *fonts_);
+        presenter_ = std::make_unique<FramePresenter>(renderer_, *fonts_, surface_.get());
         sync_ = std::make_unique<WindowSync>(window_);
         events_.reserve(kEventsAtOnce);
         return true;
@@ -364,7 +366,8 @@ private:
     WindowMemory memory_;
     std::unique_ptr<MediaEngine> media_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Presenter> surface_;
+    SDL_Renderer* renderer_ = nullptr;  // the surface's
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<FramePresenter> presenter_;
     std::unique_ptr<Host> host_;
