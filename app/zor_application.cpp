@@ -18,6 +18,9 @@ void ZorApplication::register_forms(Host& host) {
     // The original's help was a program of its own and the match ran on unseen; here it waits.
     host.pause_under_help(versus_traits().name);
     host.pause_under_help(score_trial_traits().name);
+    // The hub's pulse is hidden under the help: waking 64 times a second for it costs a core's
+    // percent for nothing.
+    host.pause_under_help("Form2");
     // What a pad's B button presses: the options' キャンセル, the scores' ＯＫ, the help's 閉じる.
     host.set_cancel_button("Form3", "iii(1)");
     host.set_cancel_button("Form7", "Command1");

@@ -444,7 +444,9 @@ TEST_F(FrontEnd, F1OpensTheHelpOverEveryScreenAndItClosesBackToIt) {
     EXPECT_EQ(screen(), "Form7");
 }
 
-TEST_F(FrontEnd, TheHubPulseGoesOnUnderTheHelp) {
+// The host pauses only the screens the program names (the game names the hub and the arenas);
+// here none is named, and the hub's pulse goes on under the help.
+TEST_F(FrontEnd, TheTimersOfAScreenNotNamedToPauseGoOnUnderTheHelp) {
     open_hub();
     ticks(10);
     host.key_down(kKeyF1, 0);

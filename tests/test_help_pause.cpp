@@ -157,5 +157,23 @@ TEST(HelpOverAMatch, TheMatchWaitsAndGoesOnFromTheSameTick) {
     }
 }
 
+// The hub's pulse, hidden under the help, waits too: nothing wakes the program while the help is
+// read, and the banner goes on from the same step.
+TEST(HelpOverTheHub, ThePulseWaitsAndGoesOnFromTheSameStep) {
+    const std::string start = "click Command2\nticks 10\ndump\n";
+    const std::string after = "ticks 1\ndump\n";
+    const GameRun plain = run_game(start + after);
+    const GameRun helped = run_game(start + "key F1\nwait 5000\nkey Escape\ndump\n" + after);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(helped.status, 0) << helped.err;
+    ASSERT_EQ(plain.dumps.size(), 2u);
+    ASSERT_EQ(helped.dumps.size(), 3u);
+    EXPECT_EQ(fields(helped.dumps[1]).at("screen"), "\"Form2\"");
+    expect_same_state(helped.dumps[0], helped.dumps[1], "the hub after the help");
+    EXPECT_DOUBLE_EQ(time_of(helped.dumps[1]) - time_of(helped.dumps[0]), 5000);
+    expect_same_state(plain.dumps[1], helped.dumps[2], "the hub's next step");
+    EXPECT_DOUBLE_EQ(time_of(helped.dumps[2]) - time_of(plain.dumps[1]), 5000);
+}
+
 }  // namespace
 }  // namespace zor
