@@ -1,9 +1,11 @@
 #include "arena/arena_screen.h"
 
+#include "media/art.h"
 #include "media/sound_player.h"
 #include "media/sprite_bank.h"
 #include "platform/forms/host.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/numbers.h"
 #include "platform/os/paths.h"
 
@@ -12,34 +14,25 @@ namespace zor {
 ArenaScreen::ArenaScreen(Host& host, const ArenaTraits& traits, Module1& shared, SpriteBank& bank,
                          ArenaState& state, RandomSource& random)
     : Form(host, traits.name),
-      waku(*this, ControlKind::Box, "waku", 2),
-      Shape2(&waku[0], ControlKind::Shape, "Shape2"),
-      Shape3(&waku[0], ControlKind::Shape, "Shape3"),
-      jou(&waku[1], ControlKind::Label, "jou", traits.players),
-      level(*this, ControlKind::Label, "level"),
-      Shape1(*this, ControlKind::Shape, "Shape1"),
-      hit(*this, ControlKind::Picture, "hit", 6),
-      YA2(traits.versus ? nullptr : std::make_unique<Control>(*this, ControlKind::Picture, "YA2")),
-      ya2(*this, ControlKind::Picture, "ya2", traits.versus ? 2 : 0),
-      tama(*this, ControlKind::Picture, "tama", traits.players),
-      YA(*this, ControlKind::Picture, "YA"),
-      Chyo(*this, ControlKind::Label, "Chyo", 2),
-      NANORI(*this, ControlKind::Label, "NANORI"),
-      Timer1(*this, "Timer1", 1, true),
-      Timer2(traits.versus ? nullptr : std::make_unique<Timer>(*this, "Timer2", 50, false)),
-      Timer3(*this, "Timer3", 50, true),
-      Timer4(*this, "Timer4", 50, false),
-      MMControl1(*this, "MMControl1"),
-      MMControl2(*this, "MMControl2"),
       traits_(traits),
       shared_(shared),
       bank_(bank),
       s_(state),
       random_(random) {
-    Timer1.on_timer = [this] { Timer1_Timer(); };
-    if (Timer2) Timer2->on_timer = [this] { Timer2_Timer(); };
-    Timer3.on_timer = [this] { Timer3_Timer(); };
-    Timer4.on_timer = [this] { Timer4_Timer(); };
+    apply_layout(*this, traits_.window);
+}
+
+PictureRef ArenaScreen::ball_art() {
+    return art().ball_layout;
+}
+PictureRef ArenaScreen::walker_art() {
+    return art().walker_layout;
+}
+PictureRef ArenaScreen::arrow_art() {
+    return art().arrow;
+}
+PictureRef ArenaScreen::black_arrow_art() {
+    return art().arrow_black;
 }
 
 void ArenaScreen::Form_KeyDown(int key_code, int) {
@@ -62,8 +55,6 @@ void ArenaScreen::Form_KeyDown(int key_code, int) {
 }
 
 void ArenaScreen::Form_Load() {
-    apply_layout(*this, traits_.window);
-    apply_layout(*this, traits_.rows);
     // Opened here, so that no frame tick waits for a file.
     for (const char* file : {"music1.mid", "snd.wav", "boo.wav"})
         host().services().media->preload(join_path(host().services().program_folder, file));

@@ -1,8 +1,8 @@
-// What tells the two arena screens apart, in one table: everything else they share.
+// What tells the two arena screens apart beyond their layout, whose rows carry the score
+// trial's column (arena_screen.h): all else they share.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "platform/forms/layout.h"
 
@@ -17,7 +17,6 @@ struct ArenaTraits {
     int32_t speed_fallback;   // to this
     int32_t trial_full_mark;  // the score trial's full mark at load (versus: the quota)
     int32_t balls;            // the score trial's balls at load
-    const std::vector<LayoutRow>& rows;
 };
 
 const ArenaTraits& versus_traits();

@@ -22,6 +22,9 @@ ControlArray::ControlArray(Form& owner, std::string name, std::initializer_list<
         elements_.push_back(std::make_unique<Control>(owner, name_, row));
 }
 
+ControlArray::ControlArray(std::string name, std::vector<std::unique_ptr<Control>> elements)
+    : name_(std::move(name)), elements_(std::move(elements)) {}
+
 ControlArray::ControlArray(Control* box, ControlKind kind, std::string name, int count)
     : name_(std::move(name)) {
     for (int i = 0; i < count; ++i)

@@ -21,6 +21,8 @@ public:
                  std::initializer_list<int> indices);
     // One element a row, in the order given, each with its row's index, kind and properties.
     ControlArray(Form& owner, std::string name, std::initializer_list<LayoutRow> rows);
+    // Elements the caller built, in the order given.
+    ControlArray(std::string name, std::vector<std::unique_ptr<Control>> elements);
     // Elements inside a box.
     ControlArray(Control* box, ControlKind kind, std::string name, int count);
     ControlArray(const ControlArray&) = delete;
