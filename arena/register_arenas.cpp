@@ -10,26 +10,18 @@
 namespace zor {
 namespace {
 
+void write_field(JsonWriter& json, const char* name, int32_t value) {
+    json.key(name).value(value);
+}
+
+template <class T, size_t N>
+void write_field(JsonWriter& json, const char* name, const std::array<T, N>& values) {
+    json.array(name, values);
+}
+
 void write_record(JsonWriter& json, const char* screen, const ArenaState& s) {
     json.key(screen).begin_object();
-    json.array("walkerDir", s.walkerDir);
-    json.array("walkerStep", s.walkerStep);
-    json.array("ballVx", s.ballVx);
-    json.array("ballVy", s.ballVy);
-    json.key("speed").value(s.speed);
-    json.key("lv").value(s.lv);
-    json.key("clearStep").value(s.clearStep);
-    json.array("command", s.command);
-    json.key("chainPlayer").value(s.chainPlayer);
-    json.array("chainLabelVx", s.chainLabelVx);
-    json.array("chain", s.chain);
-    json.key("chainLabelSpeed").value(s.chainLabelSpeed);
-    json.key("targetWalker").value(s.targetWalker);
-    json.key("pilotPlayer").value(s.pilotPlayer);
-    json.array("bar", s.bar);
-    json.key("bannerVy").value(s.bannerVy);
-    json.key("bannerTicks").value(s.bannerTicks);
-    json.key("ballsLeft").value(s.ballsLeft);
+    s.for_each_field([&](const char* name, const auto& field) { write_field(json, name, field); });
     json.end_object();
 }
 
