@@ -15,7 +15,9 @@ namespace {
 // blitter rounds a modulated blend differently, off by one in hundreds of pixels.)
 constexpr Color kAnyColour = -1;
 
-constexpr uint64_t kEvictAfterFrames = 600;
+// A text still shown is drawn again at least in every whole frame (each 64th), so one unused
+// for three times that is not on screen: a score long since passed.
+constexpr uint64_t kEvictAfterFrames = 192;
 constexpr uint64_t kSweepEveryFrames = 60;
 
 size_t bytes_of(const TextBlock& block) {
@@ -25,7 +27,10 @@ size_t bytes_of(const TextBlock& block) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, bool recolour)
-    : renderer_(renderer), recolour_(recolour) {}
+    : renderer_(renderer), recolour_(recolour) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 TextCache::~TextCache() {
     for (auto& [key, block] : texts_)
@@ -74,18 +79,20 @@ void TextCache::make_room(size_t needed) {
     }
 }
 
-void TextCache::recolour(TextBlock& block, Color color) {
+void TextCache::recolour(TextBlock& block, Color color) const {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(block.texture, nullptr, &pixels, &pitch) != 0) return;
     const uint32_t rgb = static_cast<uint32_t>(red_of(color)) << 16 |
                          static_cast<uint32_t>(green_of(color)) << 8 |
                          static_cast<uint32_t>(blue_of(color));
-    const uint8_t* alpha = block.coverage.data();
+    const uint8_t* kept = block.coverage.empty() ? nullptr : block.coverage.data();
     for (int y = 0; y < block.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < block.w; ++x, ++alpha)
-            row[x] = *alpha ? static_cast<uint32_t>(*alpha) << 24 | rgb : 0;
+        for (int x = 0; x < block.w; ++x) {
+            const uint32_t alpha = kept ? *kept++ : row[x] >> 24;
+            row[x] = alpha ? alpha << 24 | rgb : 0;
+        }
     }
     SDL_UnlockTexture(block.texture);
     block.color = color;
@@ -175,8 +182,8 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
         if (recolourable) {
             block.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                               SDL_TEXTUREACCESS_STREAMING, w, h);
-            if (block.texture) {
-                SDL_UpdateTexture(block.texture, nullptr, out->pixels, out->pitch);
+            if (block.texture) SDL_UpdateTexture(block.texture, nullptr, out->pixels, out->pitch);
+            if (block.texture && !software_) {
                 block.coverage.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
                 for (int y = 0; y < h; ++y) {
                     const auto* row = reinterpret_cast<const uint32_t*>(
@@ -199,6 +206,18 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
     }
     for (SDL_Surface* s : rendered) SDL_FreeSurface(s);
     return block;
+}
+
+void TextCache::keep_only_this_frame() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.last_used != frame_) {
+            bytes_ -= bytes_of(it->second);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void TextCache::end_frame() {
