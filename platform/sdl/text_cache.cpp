@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/os/freed_memory.h"
 #include "platform/sdl/text_layout.h"
 
 namespace zor {
@@ -48,6 +49,7 @@ const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text,
     if (it == texts_.end()) {
         TextBlock block = render(sized, text, color, background, wrap_width, alignment, seen_height,
                                  recolourable);
+        rendered_since_sweep_ = true;
         make_room(bytes_of(block));
         bytes_ += bytes_of(block);
         it = texts_
@@ -118,8 +120,12 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
         SDL_Surface* s = nullptr;
         if (!lines[i].empty()) {
             if (SDL_Surface* raw = TTF_RenderUTF8_Blended(font, lines[i].c_str(), ink)) {
-                s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(raw);
+                if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) {
+                    s = raw;
+                } else {
+                    s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(raw);
+                }
             }
         }
         rendered.push_back(s);
@@ -128,10 +134,14 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
             h = std::max(h, static_cast<int>(i) * line_height + s->h);
         }
     }
+    // One line is its own block: no copy to compose it into.
+    const bool alone = rendered.size() == 1;
     SDL_Surface* out =
-        w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        alone ? rendered[0]
+              : (w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)
+                       : nullptr);
     if (out) {
-        for (size_t i = 0; i < rendered.size(); ++i) {
+        for (size_t i = 0; i < rendered.size() && !alone; ++i) {
             const SDL_Surface* s = rendered[i];
             if (!s) continue;
             int x = 0;
@@ -202,7 +212,7 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
             block.w = w;
             block.h = h;
         }
-        SDL_FreeSurface(out);
+        if (!alone) SDL_FreeSurface(out);
     }
     for (SDL_Surface* s : rendered) SDL_FreeSurface(s);
     return block;
@@ -221,6 +231,9 @@ void TextCache::keep_only_this_frame() {
 }
 
 void TextCache::end_frame() {
+    // Rendering leaves its scratch surfaces' pages among the kept textures.
+    if (rendered_since_sweep_) release_freed_memory();
+    rendered_since_sweep_ = false;
     if (frame_ % kSweepEveryFrames != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.last_used > kEvictAfterFrames) {

@@ -76,6 +76,7 @@ private:
     // A software texture is the very pixels it was given, so a recolour reads its alpha back
     // from them; elsewhere a locked texture need not hold them and the alpha is kept aside.
     bool software_ = false;
+    bool rendered_since_sweep_ = false;
     uint64_t frame_ = 0;
 };
 
