@@ -160,7 +160,8 @@ SDL_Rect drawn_area(const Form& form, const Control& c, int scale, int x, int y)
 }
 
 void FormRenderer::draw_form(const Form& form, int scale, int x, int y, bool more_of_the_frame) {
-    const bool new_screen = !more_of_the_frame && &form != last_form_;
+    // The first screen has no other before it to let go of.
+    const bool new_screen = !more_of_the_frame && last_form_ && &form != last_form_;
     if (!more_of_the_frame) {
         last_form_ = &form;
         pictures_.begin_frame();
