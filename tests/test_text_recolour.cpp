@@ -125,5 +125,29 @@ TEST(TextRecolour, NewCaptionsStayWithinTheBound) {
     EXPECT_EQ(canvas.pixels(), fresh.pixels());
 }
 
+// Another screen drawn whole keeps only its own texts, so a hub returned to from a match does
+// not hold the match's captions as well; what shows is as a fresh canvas draws it.
+TEST(TextRecolour, AnotherScreenKeepsOnlyItsOwnTexts) {
+    testing::HostFixture fx;
+    Banners match(fx.host), hub(fx.host);
+    hub.big.Caption = "ＧＡＭＥ　ＭＯＤＥ";
+    hub.small.Caption = "コンピュータ対戦モード";
+    const int w = static_cast<int>(px_ceil(match.ScaleWidth, 4));
+    const int h = static_cast<int>(px_ceil(match.ScaleHeight, 4));
+    OffscreenCanvas canvas(w, h), fresh(w, h);
+    for (int i = 0; i < 20; ++i) {
+        match.small.Caption = "ＨＩＴ！ " + std::to_string(100 * i) + " スコア";
+        canvas.draw(match, 4);
+    }
+    canvas.draw(hub, 4);
+    fresh.draw(hub, 4);
+    EXPECT_EQ(canvas.text_cache_bytes(), fresh.text_cache_bytes());
+    EXPECT_EQ(canvas.pixels(), fresh.pixels());
+    canvas.draw(match, 4);  // and back: the match's texts rendered again, the same pixels
+    OffscreenCanvas again(w, h);
+    again.draw(match, 4);
+    EXPECT_EQ(canvas.pixels(), again.pixels());
+}
+
 }  // namespace
 }  // namespace zor

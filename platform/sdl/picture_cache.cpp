@@ -106,6 +106,21 @@ void PictureCache::draw(const Picture& picture, const SDL_Rect& dst) {
     if (SDL_Texture* t = texture_for(picture)) SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
 
+void PictureCache::keep_only_this_frame() {
+    const auto drop = [this](auto& textures) {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.last_used != frame_) {
+                SDL_DestroyTexture(it->second.texture);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    drop(textures_);
+    drop(scaled_);
+}
+
 void PictureCache::evict_unused() {
     if (frame_ % kSweepEveryFrames != 0) return;
     for (auto it = textures_.begin(); it != textures_.end();) {

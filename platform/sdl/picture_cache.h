@@ -26,6 +26,8 @@ public:
     void begin_frame();
     // Textures unused for many frames go.
     void end_frame();
+    // Every texture the frame just drawn did not use goes: another screen has been drawn whole.
+    void keep_only_this_frame();
 
 private:
     struct CachedTexture {

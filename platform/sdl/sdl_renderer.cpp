@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/forms/twips.h"
+#include "platform/os/freed_memory.h"
 #include "platform/sdl/draw_primitives.h"
 #include "platform/sdl/widgets.h"
 
@@ -159,7 +160,10 @@ SDL_Rect drawn_area(const Form& form, const Control& c, int scale, int x, int y)
 }
 
 void FormRenderer::draw_form(const Form& form, int scale, int x, int y, bool more_of_the_frame) {
+    // The first screen has no other before it to let go of.
+    const bool new_screen = !more_of_the_frame && last_form_ && &form != last_form_;
     if (!more_of_the_frame) {
+        last_form_ = &form;
         pictures_.begin_frame();
         text_.begin_frame();
     }
@@ -203,6 +207,12 @@ void FormRenderer::draw_form(const Form& form, int scale, int x, int y, bool mor
     if (!more_of_the_frame) {
         pictures_.end_frame();
         text_.end_frame();
+    }
+    if (new_screen) {
+        // What the last screen showed is not shown again soon; its pages go back to the system.
+        pictures_.keep_only_this_frame();
+        text_.keep_only_this_frame();
+        release_freed_memory();
     }
 }
 

@@ -37,6 +37,7 @@ private:
     void draw_lines(const Form& form, int scale, int x, int y);
 
     SDL_Renderer* renderer_;
+    const Form* last_form_ = nullptr;  // the screen the last frame drew
     PictureCache pictures_;
     TextPainter text_;
 };

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/os/freed_memory.h"
 #include "platform/sdl/text_layout.h"
 
 namespace zor {
@@ -15,7 +16,9 @@ namespace {
 // blitter rounds a modulated blend differently, off by one in hundreds of pixels.)
 constexpr Color kAnyColour = -1;
 
-constexpr uint64_t kEvictAfterFrames = 600;
+// A text still shown is drawn again at least in every whole frame (each 64th), so one unused
+// for three times that is not on screen: a score long since passed.
+constexpr uint64_t kEvictAfterFrames = 192;
 constexpr uint64_t kSweepEveryFrames = 60;
 
 size_t bytes_of(const TextBlock& block) {
@@ -25,7 +28,10 @@ size_t bytes_of(const TextBlock& block) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, bool recolour)
-    : renderer_(renderer), recolour_(recolour) {}
+    : renderer_(renderer), recolour_(recolour) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 TextCache::~TextCache() {
     for (auto& [key, block] : texts_)
@@ -43,6 +49,7 @@ const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text,
     if (it == texts_.end()) {
         TextBlock block = render(sized, text, color, background, wrap_width, alignment, seen_height,
                                  recolourable);
+        rendered_since_sweep_ = true;
         make_room(bytes_of(block));
         bytes_ += bytes_of(block);
         it = texts_
@@ -74,18 +81,20 @@ void TextCache::make_room(size_t needed) {
     }
 }
 
-void TextCache::recolour(TextBlock& block, Color color) {
+void TextCache::recolour(TextBlock& block, Color color) const {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(block.texture, nullptr, &pixels, &pitch) != 0) return;
     const uint32_t rgb = static_cast<uint32_t>(red_of(color)) << 16 |
                          static_cast<uint32_t>(green_of(color)) << 8 |
                          static_cast<uint32_t>(blue_of(color));
-    const uint8_t* alpha = block.coverage.data();
+    const uint8_t* kept = block.coverage.empty() ? nullptr : block.coverage.data();
     for (int y = 0; y < block.h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < block.w; ++x, ++alpha)
-            row[x] = *alpha ? static_cast<uint32_t>(*alpha) << 24 | rgb : 0;
+        for (int x = 0; x < block.w; ++x) {
+            const uint32_t alpha = kept ? *kept++ : row[x] >> 24;
+            row[x] = alpha ? alpha << 24 | rgb : 0;
+        }
     }
     SDL_UnlockTexture(block.texture);
     block.color = color;
@@ -111,8 +120,12 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
         SDL_Surface* s = nullptr;
         if (!lines[i].empty()) {
             if (SDL_Surface* raw = TTF_RenderUTF8_Blended(font, lines[i].c_str(), ink)) {
-                s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(raw);
+                if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) {
+                    s = raw;
+                } else {
+                    s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+                    SDL_FreeSurface(raw);
+                }
             }
         }
         rendered.push_back(s);
@@ -121,10 +134,14 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
             h = std::max(h, static_cast<int>(i) * line_height + s->h);
         }
     }
+    // One line is its own block: no copy to compose it into.
+    const bool alone = rendered.size() == 1;
     SDL_Surface* out =
-        w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        alone ? rendered[0]
+              : (w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)
+                       : nullptr);
     if (out) {
-        for (size_t i = 0; i < rendered.size(); ++i) {
+        for (size_t i = 0; i < rendered.size() && !alone; ++i) {
             const SDL_Surface* s = rendered[i];
             if (!s) continue;
             int x = 0;
@@ -175,8 +192,8 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
         if (recolourable) {
             block.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                               SDL_TEXTUREACCESS_STREAMING, w, h);
-            if (block.texture) {
-                SDL_UpdateTexture(block.texture, nullptr, out->pixels, out->pitch);
+            if (block.texture) SDL_UpdateTexture(block.texture, nullptr, out->pixels, out->pitch);
+            if (block.texture && !software_) {
                 block.coverage.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
                 for (int y = 0; y < h; ++y) {
                     const auto* row = reinterpret_cast<const uint32_t*>(
@@ -195,13 +212,28 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
             block.w = w;
             block.h = h;
         }
-        SDL_FreeSurface(out);
+        if (!alone) SDL_FreeSurface(out);
     }
     for (SDL_Surface* s : rendered) SDL_FreeSurface(s);
     return block;
 }
 
+void TextCache::keep_only_this_frame() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.last_used != frame_) {
+            bytes_ -= bytes_of(it->second);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TextCache::end_frame() {
+    // Rendering leaves its scratch surfaces' pages among the kept textures.
+    if (rendered_since_sweep_) release_freed_memory();
+    rendered_since_sweep_ = false;
     if (frame_ % kSweepEveryFrames != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.last_used > kEvictAfterFrames) {

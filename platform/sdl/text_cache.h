@@ -23,7 +23,7 @@ struct TextBlock {
     uint64_t last_used = 0;
     SDL_Rect ink{0, 0, 0, 0};       // where its glyphs cover any pixel, in the block
     Color color = 0;                // what the texture holds now
-    std::vector<uint8_t> coverage;  // a recoloured block's alpha, row by row
+    std::vector<uint8_t> coverage;  // a recoloured block's alpha, where its texture loses it
 };
 
 class TextCache {
@@ -46,6 +46,8 @@ public:
     void begin_frame() { ++frame_; }
     // Texts unused for many frames go, so old captions do not wait for the bound.
     void end_frame();
+    // Every text the frame just drawn did not use goes: another screen has been drawn whole.
+    void keep_only_this_frame();
     // The bytes the texts hold: their textures and a recoloured block's alpha.
     size_t bytes() const { return bytes_; }
 
@@ -63,7 +65,7 @@ private:
     TextBlock render(const SizedFont* font, const std::string& text, Color color, Color background,
                      int wrap_width, Alignment alignment, int seen_height, bool recolourable);
     // The texture's colour changed in place, its alpha kept.
-    static void recolour(TextBlock& block, Color color);
+    void recolour(TextBlock& block, Color color) const;
     // Drops the least recently used texts until `needed` more bytes fit the bound.
     void make_room(size_t needed);
 
@@ -71,6 +73,10 @@ private:
     std::map<TextKey, TextBlock, std::less<>> texts_;
     size_t bytes_ = 0;
     bool recolour_;
+    // A software texture is the very pixels it was given, so a recolour reads its alpha back
+    // from them; elsewhere a locked texture need not hold them and the alpha is kept aside.
+    bool software_ = false;
+    bool rendered_since_sweep_ = false;
     uint64_t frame_ = 0;
 };
 

@@ -41,6 +41,7 @@ public:
 
     void begin_frame() { cache_.begin_frame(); }
     void end_frame() { cache_.end_frame(); }
+    void keep_only_this_frame() { cache_.keep_only_this_frame(); }
     size_t cache_bytes() const { return cache_.bytes(); }
 
 private:
