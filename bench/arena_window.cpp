@@ -9,16 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "module1/module1.h"
 #include "arena/arena_state.h"
 #include "arena/register_arenas.h"
 #include "media/art.h"
 #include "media/sprite_bank.h"
+#include "module1/module1.h"
 #include "platform/forms/application.h"
 #include "platform/forms/host.h"
+#include "platform/forms/timer.h"
 #include "platform/os/paths.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/forms/timer.h"
 
 namespace zor {
 namespace {

@@ -2,19 +2,19 @@
 // renderer.
 #include <benchmark/benchmark.h>
 
-#include "module1/module1.h"
 #include "arena/arena_screen.h"
 #include "arena/arena_state.h"
 #include "arena/register_arenas.h"
 #include "bench/allocation_counter.h"
 #include "media/art.h"
 #include "media/sprite_bank.h"
-#include "platform/os/clock.h"
-#include "platform/headless/headless_media.h"
+#include "module1/module1.h"
 #include "platform/forms/host.h"
+#include "platform/forms/twips.h"
+#include "platform/headless/headless_media.h"
+#include "platform/os/clock.h"
 #include "platform/os/paths.h"
 #include "platform/sdl/offscreen_canvas.h"
-#include "platform/forms/twips.h"
 
 namespace zor {
 namespace {

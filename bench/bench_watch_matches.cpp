@@ -8,12 +8,12 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/game_bed.h"
-#include "platform/os/clock.h"
-#include "platform/headless/headless_media.h"
 #include "platform/forms/host.h"
+#include "platform/forms/timer.h"
+#include "platform/headless/headless_media.h"
+#include "platform/os/clock.h"
 #include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
-#include "platform/forms/timer.h"
 
 namespace zor {
 namespace {

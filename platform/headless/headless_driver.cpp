@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/formats/json_writer.h"
+#include "platform/formats/printable_text.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control.h"
 #include "platform/forms/core_step.h"
@@ -17,7 +18,6 @@
 #include "platform/headless/dump.h"
 #include "platform/headless/headless_media.h"
 #include "platform/headless/key_names.h"
-#include "platform/formats/printable_text.h"
 #include "platform/headless/script_reader.h"
 #include "platform/headless/store_folder.h"
 #include "platform/headless/trace_command.h"

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/os/file_read.h"
 #include "platform/formats/media_length.h"
+#include "platform/os/file_read.h"
 
 namespace zor {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/clock.h"
 #include "platform/forms/media_device.h"
+#include "platform/os/clock.h"
 
 namespace zor {
 

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "platform/forms/form.h"
+#include "platform/forms/twips.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_fonts.h"
 #include "platform/sdl/sdl_renderer.h"
-#include "platform/forms/twips.h"
 
 namespace zor {
 namespace {

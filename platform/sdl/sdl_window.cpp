@@ -152,8 +152,8 @@ private:
         if (!recorder_) return true;
         std::string why;
         if (write_whole_file(options_.record_path, recorder_->script(), why)) return true;
-        std::cerr << "zorubaton: cannot write the recording " << printable(options_.record_path) << ": " << why
-                  << "\n";
+        std::cerr << "zorubaton: cannot write the recording " << printable(options_.record_path)
+                  << ": " << why << "\n";
         return false;
     }
 
@@ -287,7 +287,8 @@ private:
                 sync_->follow(*form, w, h, step_->windowed_scale(), step_->fullscreen(), *fit_);
             if (!decorations_known_ && !step_->fullscreen() && learn_decorations()) continue;
             if (r.frame != Frame::None) present(r.frame == Frame::Whole);
-            if (options_.quit_after_frames && presenter_->frames() >= options_.quit_after_frames) return;
+            if (options_.quit_after_frames && presenter_->frames() >= options_.quit_after_frames)
+                return;
             std::optional<int64_t> wake;
             if (r.deadline_us) wake = paced_.real_at(*r.deadline_us);
             if (const auto repeat = pads_->state().next_repeat_us();
