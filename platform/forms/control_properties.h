@@ -26,6 +26,9 @@ struct Property {
     bool drawn;   // enters the fingerprint
     DumpKey dump;
 };
+// Aggregates get no deduced arguments before C++20's rule reached every compiler (clang 14).
+template <class Field, class Row>
+Property(const char*, Field, Row, bool, DumpKey) -> Property<Field, Row>;
 
 namespace property_dump {
 constexpr bool has_text(ControlKind k) {

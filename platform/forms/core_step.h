@@ -15,7 +15,7 @@
 
 namespace zor {
 
-class Control;
+struct Control;
 class Form;
 class Host;
 
