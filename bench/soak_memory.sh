@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Watch-mode matches in a row through the headless driver, the two arena screens taking
-# turns, a dump after each: peak resident memory and time after 200 and after 2,000 matches.
+# turns, a dump after each: peak resident memory and time after 200 and after 2,000 matches,
+# or after each count given (`bench/soak_memory.sh build/zorubaton 200 2000 10000`).
 # Flat memory means nothing piles up from match to match.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=${1:-build/zorubaton}
+shift || true
+counts=("$@")
+((${#counts[@]})) || counts=(200 2000)
 command -v /usr/bin/time >/dev/null || { echo "needs /usr/bin/time (package time)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "load before: $(uptime)"
-for matches in 200 2000; do
+for matches in "${counts[@]}"; do
   {
     echo "click Command2"
     for ((i = 0; i < matches; i++)); do

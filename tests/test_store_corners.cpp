@@ -108,6 +108,41 @@ TEST(StoreCorners, TheSettingsFilesPathIsEscapedInTheStoresMessages) {
         << messages[0];
 }
 
+// The folder that cannot be made is named inside the reason, and that name is escaped too.
+TEST(StoreCorners, AFolderThatCannotBeMadeIsEscapedInTheSavesMessage) {
+    testing::ScratchFolder dir;
+    const std::string hostile = "\x1b]0;title\x07\nnext";
+    std::ofstream(dir.file(hostile)) << "a file where a folder must be";
+    const struct {
+        const char* name;
+        std::string folder;
+        const char* reason;
+    } cases[] = {
+        {"a file in the way", dir.file(hostile) + "/zorubaton", "exists and is not a folder"},
+        {"no folder can be made there", "/proc/" + hostile + "/zorubaton", "cannot create folder"},
+    };
+    for (const auto& c : cases) {
+        for (const bool by_flush : {false, true}) {
+            std::vector<std::string> messages;
+            SettingsStore store(c.folder, [&](const std::string& m) { messages.push_back(m); });
+            if (by_flush) {
+                store.put("ZOR", "1", "opti2", "600");
+                EXPECT_FALSE(store.flush());
+            } else {
+                EXPECT_FALSE(store.save_now("ZOR", [&](const IniSections&, const IniSections&) {
+                    store.put("ZOR", "1", "opti2", "600");
+                }));
+            }
+            ASSERT_EQ(messages.size(), 1u) << c.name;
+            EXPECT_TRUE(one_clean_line(messages[0] + "\n")) << c.name << ": " << messages[0];
+            const std::string reason = messages[0].substr(messages[0].find(" ("));
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << messages[0];
+            EXPECT_NE(reason.find("\\x1B]0;title\\x07\\x0Anext"), std::string::npos)
+                << c.name << ": " << messages[0];
+        }
+    }
+}
+
 // Whatever the environment, the folder is absolute or there is none.
 TEST(StoreCorners, NoUsableHomeMeansNoFolder) {
     const std::optional<std::string> saved_home =

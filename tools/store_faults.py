@@ -240,6 +240,158 @@ def folder_faults(exe):
             status, err = headless(path + "/\x1b[2J\n")
             return status == 2 and "\\x1B[2J\\x0A" in err and err.count("\n") == 1
 
+        def as_nobody(folder, script=hub_round):
+            os.chmod(root, 0o755)  # the other uid must reach the folder
+            r = subprocess.run(["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                exe, "--headless", "--store", folder], input=script.encode(),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=20)
+            return r.returncode, r.stderr.decode(errors="replace")
+
+        def names(folder):
+            return sorted(os.listdir(folder))
+
+        def ini_unreadable():
+            if os.geteuid() != 0:
+                return True  # needs another uid; root runs it
+            folder = fresh()
+            path = os.path.join(folder, "ZOR.ini")
+            with open(path, "w") as f:
+                f.write("[1]\nopti2=600\n")
+            os.chmod(path, 0)
+            os.chmod(folder, 0o777)
+            status, err = as_nobody(folder)
+            with open(path) as f:
+                kept = f.read() == "[1]\nopti2=600\n"
+            return status == 0 and kept and "cannot be opened" in err and \
+                names(folder) == ["ZOR.ini"]
+
+        def folder_read_only():
+            if os.geteuid() != 0:
+                return True
+            folder = fresh()
+            headless(folder, "key Return\n")
+            os.chmod(os.path.join(folder, "ZOR.ini"), 0o644)
+            os.chmod(folder, 0o555)
+            with open(os.path.join(folder, "ZOR.ini"), "rb") as f:
+                before = f.read()
+            status, err = as_nobody(folder)
+            with open(os.path.join(folder, "ZOR.ini"), "rb") as f:
+                after = f.read()
+            return status == 0 and before == after and err.count("could not save") == 1 and \
+                names(folder) == ["ZOR.ini"]
+
+        def bak_is_link_outside():
+            outside = os.path.join(root, "outside.txt")
+            with open(outside, "w") as f:
+                f.write("keep me\n")
+            folder = fresh(lambda f: os.symlink(outside, os.path.join(f, "ZOR.ini.bak")))
+            headless(folder, "key Return\n")
+            status, _ = headless(folder)
+            with open(outside) as f:
+                return status == 0 and settings_ok(folder) and f.read() == "keep me\n"
+
+        def live_temporary():
+            live = subprocess.Popen(["sleep", "30"])
+            try:
+                name = f"ZOR.ini.tmp-{live.pid}"
+                folder = fresh(lambda f: open(os.path.join(f, name), "w").close())
+                status, _ = headless(folder)
+                return status == 0 and settings_ok(folder) and name in names(folder)
+            finally:
+                live.kill()
+                live.wait()
+
+        def temporary_is_folder():
+            dead = subprocess.Popen(["true"])
+            dead.wait()
+            name = f"ZOR.ini.tmp-{dead.pid}"
+            folder = fresh(lambda f: os.makedirs(os.path.join(f, name, "x")))
+            status, _ = headless(folder)
+            return status == 0 and settings_ok(folder) and \
+                os.path.isdir(os.path.join(folder, name, "x"))
+
+        def ini_with_nul():
+            def plant(f):
+                with open(os.path.join(f, "ZOR.ini"), "wb") as out:
+                    out.write(b"[1]\nopti2=6\x0000\n\x00\x00")
+            folder = fresh(plant)
+            status, _ = headless(folder)
+            return status == 0 and settings_ok(folder)
+
+        def ini_crlf_bom():
+            def plant(f):
+                with open(os.path.join(f, "ZOR.ini"), "wb") as out:
+                    out.write(b"\xef\xbb\xbf[1]\r\nopti2=600\r\nHI0=77\r\nHIc0=x\r\n")
+            folder = fresh(plant)
+            status, _ = headless(folder)
+            with open(os.path.join(folder, "ZOR.ini"), "rb") as f:
+                text = f.read()
+            return status == 0 and b"opti2=600\n" in text and b"HI0=77\n" in text
+
+        def settings_text(date_length):
+            return "[1]\nHI0=5\nHIc0=" + "8" * date_length + "\n"
+
+        def ini_at_the_limit():
+            limit = 960 << 10
+            text = settings_text(0)
+            text = settings_text(limit - len(text) - 150)  # room for the other fourteen keys
+
+            def plant(f):
+                with open(os.path.join(f, "ZOR.ini"), "w") as out:
+                    out.write(text)
+            folder = fresh(plant)
+            status, err = headless(folder)
+            with open(os.path.join(folder, "ZOR.ini")) as f:
+                kept = "HIc0=" + "8" * 1000 in f.read()
+            return status == 0 and kept and err == "" and "ZOR.ini.corrupt-1" not in names(folder)
+
+        def ini_past_the_limit():
+            def plant(f):
+                with open(os.path.join(f, "ZOR.ini"), "w") as out:
+                    out.write(settings_text((960 << 10) + 10))
+            folder = fresh(plant)
+            status, err = headless(folder)
+            return status == 0 and settings_ok(folder) and err.count("\n") == 1 and \
+                "ZOR.ini.corrupt-1" in names(folder)
+
+        def corrupt_taken():
+            def plant(f):
+                with open(os.path.join(f, "ZOR.ini"), "w") as out:
+                    out.write("garbage")
+                with open(os.path.join(f, "ZOR.ini.corrupt-1"), "w") as out:
+                    out.write("older garbage")
+            folder = fresh(plant)
+            status, _ = headless(folder)
+            with open(os.path.join(folder, "ZOR.ini.corrupt-1")) as f:
+                older = f.read() == "older garbage"
+            with open(os.path.join(folder, "ZOR.ini.corrupt-2")) as f:
+                newer = f.read() == "garbage"
+            return status == 0 and settings_ok(folder) and older and newer
+
+        def store_is_link():
+            target = fresh()
+            link = os.path.join(root, "store-link")
+            os.symlink(target, link)
+            status, _ = headless(link)
+            return status == 0 and settings_ok(target) and os.path.islink(link)
+
+        def store_is_dangling_link():
+            link = os.path.join(root, "dangling-store")
+            os.symlink(os.path.join(root, "nowhere"), link)
+            status, err = headless(link)
+            return status == 2 and err.count("\n") == 1 and not os.path.exists(link)
+
+        def tmpdir_unusable():
+            plain = os.path.join(root, "tmpdir-file")
+            open(plain, "w").close()
+            results = []
+            for tmpdir in (plain, os.path.join(root, "no-such-tmpdir"), "/tmp/\x1b[31mred"):
+                r = subprocess.run([exe, "--headless"], input=b"", capture_output=True,
+                                   env={**os.environ, "TMPDIR": tmpdir}, timeout=20)
+                err = r.stderr.decode(errors="replace")
+                results.append(r.returncode == 2 and err.count("\n") == 1 and "\x1b" not in err)
+            return all(results)
+
         for name, check in [("store folder missing", missing_folder),
                             ("ZOR.ini is a folder", ini_is_folder),
                             ("ZOR.ini.bak is a folder", bak_is_folder),
@@ -250,7 +402,20 @@ def folder_faults(exe):
                             ("ZOR.ini damaged, .bak sound", damaged_with_backup),
                             ("temporaries of a dead run", leftovers),
                             ("store folder is a file", folder_is_file),
-                            ("store path with control bytes", hostile_store_path)]:
+                            ("store path with control bytes", hostile_store_path),
+                            ("ZOR.ini unreadable", ini_unreadable),
+                            ("store folder read-only", folder_read_only),
+                            ("ZOR.ini.bak a link out of the folder", bak_is_link_outside),
+                            ("temporary of a live run", live_temporary),
+                            ("temporary that is a folder", temporary_is_folder),
+                            ("ZOR.ini with NUL bytes", ini_with_nul),
+                            ("ZOR.ini with a BOM and CRLF", ini_crlf_bom),
+                            ("ZOR.ini at the 960 KiB limit", ini_at_the_limit),
+                            ("ZOR.ini past the 960 KiB limit", ini_past_the_limit),
+                            ("ZOR.ini.corrupt-1 taken", corrupt_taken),
+                            ("store folder a link", store_is_link),
+                            ("store folder a dangling link", store_is_dangling_link),
+                            ("TMPDIR a file, missing, hostile", tmpdir_unusable)]:
             case(name, check)
 
         def window(env, cwd):

@@ -74,7 +74,7 @@ bool SettingsStore::flush() {
         }
         std::string why;
         if (!make_folders(folder_, why)) {
-            report_write_failure(path_of(application), why);
+            report_write_failure(path_of(application), printable(why));
             ok = false;
             continue;
         }
@@ -93,7 +93,7 @@ bool SettingsStore::save_now(const std::string& application, const Update& updat
     const std::string path = path_of(application);
     std::string why;
     if (!make_folders(folder_, why)) {
-        report_write_failure(path, why);
+        report_write_failure(path, printable(why));
         return false;
     }
     const FolderLock lock(folder_);
