@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
+
 namespace zor {
 namespace {
 
@@ -27,11 +29,8 @@ std::vector<std::string> replay_names() {
     return names;
 }
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string read_all(const std::filesystem::path& path) {
+    return ::zor::testing::file_text(path);
 }
 
 // Options for the driver from a first line "# args: --seed 7 --now ...", else none.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/os/settings_store.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {
@@ -31,11 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScratchFolder;
 
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+std::string read_bytes(const std::filesystem::path& path) {
+    return ::zor::testing::file_text(path);
 }
 
 std::set<std::string> names_in(const std::string& folder) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/os/settings_store.h"
+#include "tests/support/file_text.h"
 
 namespace zor {
 
@@ -35,11 +36,8 @@ namespace fs = std::filesystem;
 using zor::SettingsStore;
 using zor::SettingsStoreTestAccess;
 
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+std::string read_bytes(const std::filesystem::path& path) {
+    return ::zor::testing::file_text(path);
 }
 
 void write_bytes(const std::string& path, const std::string& bytes) {

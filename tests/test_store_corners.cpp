@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/os/settings_store.h"
+#include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {
@@ -21,11 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string read(const std::filesystem::path& path) {
+    return ::zor::testing::file_text(path);
 }
 
 bool one_clean_line(const std::string& s) {

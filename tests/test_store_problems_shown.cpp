@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {
@@ -25,11 +26,8 @@ struct GameRun {
     std::string err;
 };
 
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string read(const std::filesystem::path& path) {
+    return ::zor::testing::file_text(path);
 }
 
 bool has(const std::string& text, const std::string& part) {

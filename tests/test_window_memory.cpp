@@ -14,6 +14,7 @@
 
 #include "platform/forms/window_memory.h"
 #include "platform/os/settings_store.h"
+#include "tests/support/file_text.h"
 #include "tests/support/own_display.h"
 #include "tests/support/scratch_folder.h"
 
@@ -23,11 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string read_all(const std::filesystem::path& path) {
+    return ::zor::testing::file_text(path);
 }
 
 TEST(WindowMemory, ReadsWhatItWroteAndNothingOutOfRange) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/file_text.h"
 #include "tests/support/own_display.h"
 
 namespace zor {
@@ -22,11 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string read_all(const std::filesystem::path& path) {
+    return ::zor::testing::file_text(path);
 }
 
 class WindowRecording : public ::testing::Test {
