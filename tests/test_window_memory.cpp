@@ -79,7 +79,7 @@ TEST(WindowMemory, TheNextRunOpensAsTheLastLeftIt) {
     // X11 makes a window fullscreen only through a window manager.
     testing::OwnWindowManager manager(display.name());
     testing::ScratchFolder home;
-    const std::string d = display.name();
+    const std::string& d = display.name();
     // One run: its window's size once shown, then F11 pressed `f11` times, then ended.
     auto run = [&](const std::string& arguments, int f11) {
         const std::string command = "exec env -u SDL_VIDEODRIVER DISPLAY=" + d +

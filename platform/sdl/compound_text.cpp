@@ -10,8 +10,10 @@ namespace {
 // EUC-JP holds JIS X 0208 as two bytes of 0xA1-0xFE: the same bytes compound text puts in its
 // right half once that set is named there.
 std::optional<std::string> euc_jp(const std::string& utf8) {
-    const iconv_t to_euc = iconv_open("EUC-JP", "UTF-8");
-    if (to_euc == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    iconv_t to_euc = iconv_open("EUC-JP", "UTF-8");
+    // iconv's own way of saying it failed.
+    if (to_euc == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
+        return std::nullopt;
     std::vector<char> in(utf8.begin(), utf8.end()), out(utf8.size() * 2 + 4);
     char* in_at = in.data();
     char* out_at = out.data();

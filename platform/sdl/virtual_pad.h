@@ -7,7 +7,7 @@
 
 #include "platform/forms/step_event.h"
 
-struct _SDL_Joystick;
+struct _SDL_Joystick;  // NOLINT(bugprone-reserved-identifier): SDL's own name
 
 namespace zor {
 
