@@ -91,10 +91,19 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    // The arena's frame tick for `ms`: the tune is cued whenever its device is not playing.
-    void tick(MediaChannel& device, const std::string& path, int ms) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < until) {
+    // The arena's frame tick for `ms`, or, with `until_told`, until a report came (a slow build
+    // may take longer to hear the synth refuse a tune) and `ms` after it: the tune is cued
+    // whenever its device is not playing.
+    void tick(MediaChannel& device, const std::string& path, int ms, bool until_told = false) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        bool told = false;
+        while (std::chrono::steady_clock::now() < until ||
+               (until_told && !told && std::chrono::steady_clock::now() < give_up)) {
+            if (until_told && !told && !reports_.empty()) {
+                told = true;
+                until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            }
             if (device.mode() != kModePlaying) {
                 device.close();
                 device.open(path);
@@ -142,7 +151,7 @@ TEST_F(HostileMedia, EachIsToldOnceInOneLineAndNeverPlays) {
     for (const auto& c : cases) {
         const std::string path = write(c.name, c.bytes);
         reports_.clear();
-        tick(*device, path, 600);
+        tick(*device, path, 600, true);
         if (no_soundfont()) GTEST_SKIP() << "no General MIDI soundfont installed";
         ASSERT_EQ(reports_.size(), 1u) << c.name << ": " << ::testing::PrintToString(reports_);
         EXPECT_EQ(reports_[0].rfind("cannot play " + path + ": ", 0), 0u) << reports_[0];
@@ -162,7 +171,7 @@ TEST_F(HostileMedia, EachIsToldOnceInOneLineAndNeverPlays) {
 TEST_F(HostileMedia, TheSynthSpeaksOncePerFile) {
     const std::string path = write("crowded.mid", smf({chord(512), chord(512, 960)}));
     auto device = engine_->open_channel("MMControl1");
-    tick(*device, path, 1500);
+    tick(*device, path, 1500, true);
     if (no_soundfont()) GTEST_SKIP() << "no General MIDI soundfont installed";
     ASSERT_EQ(reports_.size(), 1u) << ::testing::PrintToString(reports_);
     EXPECT_EQ(reports_[0].rfind(path + ": the synth says: ", 0), 0u) << reports_[0];

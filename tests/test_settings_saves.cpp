@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -88,32 +89,49 @@ std::vector<std::string> leftovers_in(const std::string& folder) {
 TEST(SettingsSaves, KilledAtAnyInstantTheFileIsWholeAndOldOrNew) {
     ScratchFolder dir;
     const std::string file = dir.file("ZOR.ini");
+    // The kill instants span a few saves, however long a save takes on this build and machine
+    // (a sanitized build under load takes many times longer than a plain one).
+    int save_us = 0;
     {
         SettingsStore first(dir.path());
         put_generation(first, 0);
+        const auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(first.flush());
+        save_us = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                       std::chrono::steady_clock::now() - started)
+                                       .count());
     }
+    const int latest_kill_us = std::max(4000, 4 * save_us);
     std::mt19937 random(20261220);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
     long last = 0;
     int kills = 0, looks = 0, missing = 0;
     while (kills < 300 && std::chrono::steady_clock::now() < deadline) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             SettingsStore store(dir.path(), [](const std::string&) {});
             std::vector<std::string> ignored;
             long n = generation_in(dir.path(), ignored);
+            // The instant is counted from here: starting a process is no part of a save.
+            if (write(ready[1], "r", 1) != 1) _exit(1);
             for (int i = 0; i < 100000; ++i) {
                 put_generation(store, ++n);
                 store.flush();
             }
             _exit(0);
         }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child did not start";
+        close(ready[0]);
         // Looks at the file while the child saves, until the chosen instant.
-        const auto kill_at =
-            std::chrono::steady_clock::now() +
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(random));
+        const auto kill_at = std::chrono::steady_clock::now() +
+                             std::chrono::microseconds(
+                                 std::uniform_int_distribution<int>(0, latest_kill_us)(random));
         while (std::chrono::steady_clock::now() < kill_at) {
             struct stat st;
             ++looks;
