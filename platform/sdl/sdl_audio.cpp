@@ -232,7 +232,11 @@ public:
         if (loader_running_) return;
         if (loader_.joinable()) loader_.join();  // it has finished its last queue
         loader_running_ = true;
-        loader_ = std::thread([this] { run_loader(); });
+        loader_ = std::thread([this] {
+            run_loader();
+            // SDL keeps its error text per thread and frees it only for threads it made itself.
+            SDL_TLSCleanup();
+        });
     }
 
     // Each channel object keeps one mixer channel for its whole life; -1 when none is left.
