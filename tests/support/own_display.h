@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,10 @@ inline bool on_path(const char* program) {
 class OwnDisplay {
 public:
     OwnDisplay() {
+        // One at a time across the suite's processes: Xvfb's own pick of a number races when two
+        // start together.
+        lock_ = open("/tmp/zorubaton-own-display.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        if (lock_ >= 0) flock(lock_, LOCK_EX);
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -43,10 +48,12 @@ public:
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
+        if (lock_ >= 0) close(lock_);
     }
     const std::string& name() const { return display_; }
 
 private:
+    int lock_ = -1;
     pid_t pid_ = -1;
     std::string display_;
 };
