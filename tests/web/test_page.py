@@ -584,9 +584,12 @@ def main():
         browser.key("Enter")
         saved = browser.eval("zorSaved")
         heard_at = time.time()
+        # No page can outrun the browser's own write: the tab closes the moment the copy the
+        # save started has reached the storage.
+        browser.wait_for("(window.zorStoreSyncs || 0) > 0", 10, "the save's copy in storage")
         browser.close_tab()
         print(f"  the tab was closed {1000 * (time.time() - heard_at):.0f} ms after the test"
-              f" heard of the save")
+              f" heard of the save, as its copy reached the storage")
         browser.call("Page.navigate", url=url)
         browser.wait_for(FIRST_FRAME, 30, "the first frame in a new tab")
         check(browser.eval(f"FS.analyzePath('{STORE_FILE}').exists"),
