@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace zor {
 namespace {
@@ -55,28 +56,42 @@ PictureRef picture_from_xpm(const char* const* xpm, std::string name) {
     if (!xpm || !xpm[0] || std::sscanf(xpm[0], "%d %d %d %d", &w, &h, &ncolors, &cpp) != 4 ||
         w <= 0 || h <= 0 || ncolors <= 0 || cpp <= 0 || cpp > 4)
         throw std::runtime_error(name + ": bad XPM header");
-    std::map<std::string, uint32_t> colours;
+    // Keys of up to four characters packed into a number; the title picture has some fifty
+    // thousand pixels to look up before the first frame.
+    const auto key_at = [cpp](const char* p) {
+        uint32_t k = 0;
+        for (int i = 0; i < cpp; ++i) k = k << 8 | static_cast<unsigned char>(p[i]);
+        return k;
+    };
+    std::unordered_map<uint32_t, uint32_t> colours;
     for (int i = 0; i < ncolors; ++i) {
         const char* line = xpm[1 + i];
         if (!line || std::strlen(line) < static_cast<size_t>(cpp) + 4)
             throw std::runtime_error(name + ": bad XPM colour line");
-        const std::string key(line, static_cast<size_t>(cpp));
         const std::string rest(line + cpp);
         const size_t c = rest.find(" c ");
         if (c == std::string::npos) throw std::runtime_error(name + ": XPM colour needs 'c'");
         std::string spec = rest.substr(c + 3);
         while (!spec.empty() && spec.back() == ' ') spec.pop_back();
-        colours[key] = parse_colour(spec, name);
+        colours[key_at(line)] = parse_colour(spec, name);
     }
     std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+    uint32_t last_key = 0, last_colour = 0;
+    bool have_last = false;
     for (int y = 0; y < h; ++y) {
         const char* row = xpm[1 + ncolors + y];
         if (!row || std::strlen(row) != static_cast<size_t>(w) * cpp)
             throw std::runtime_error(name + ": XPM row " + std::to_string(y) + " has wrong width");
         for (int x = 0; x < w; ++x) {
-            const auto it = colours.find(std::string(row + x * cpp, static_cast<size_t>(cpp)));
-            if (it == colours.end()) throw std::runtime_error(name + ": undefined XPM pixel");
-            argb[static_cast<size_t>(y) * w + x] = it->second;
+            const uint32_t key = key_at(row + x * cpp);
+            if (!have_last || key != last_key) {
+                const auto it = colours.find(key);
+                if (it == colours.end()) throw std::runtime_error(name + ": undefined XPM pixel");
+                last_key = key;
+                last_colour = it->second;
+                have_last = true;
+            }
+            argb[static_cast<size_t>(y) * w + x] = last_colour;
         }
     }
     return make_picture(std::move(name), w, h, std::move(argb));

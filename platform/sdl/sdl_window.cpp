@@ -100,7 +100,6 @@ public:
             return 1;
         }
         SDL_StopTextInput();
-        pads_ = std::make_unique<SdlGamepads>();
         fonts_ = std::make_unique<FontLibrary>();
         if (std::string problem; !fonts_->covers_japanese(problem)) {
             std::cerr << "zorubaton: " << problem << "\n";
@@ -268,7 +267,7 @@ private:
             // The timers due before the events came run first, then each event at its time;
             // timers left due at that time (a box answered) run before the next event.
             run_timers();
-            pads_->state().due(real_clock_.now_us(), events_);
+            if (pads_) pads_->state().due(real_clock_.now_us(), events_);
             for (const StepEvent& e : events_) {
                 if (host_->ended()) break;
                 step_->handle(e);
@@ -291,7 +290,7 @@ private:
                 return;
             std::optional<int64_t> wake;
             if (r.deadline_us) wake = paced_.real_at(*r.deadline_us);
-            if (const auto repeat = pads_->state().next_repeat_us();
+            if (const auto repeat = pads_ ? pads_->state().next_repeat_us() : std::nullopt;
                 repeat && (!wake || *repeat < *wake))
                 wake = repeat;
             wait_for_events(wake);
@@ -324,6 +323,8 @@ private:
             if (options_.report_first_frame) report_first_frame(options_.started);
             // Told once the window stands at its scale, the decorations known or not.
             tell_when_the_scale_does_not_fit();
+            // Pads plugged in already come as "added" events, so they wait for the window.
+            pads_ = std::make_unique<SdlGamepads>();
         }
     }
 
@@ -343,7 +344,7 @@ private:
     }
 
     void take(const SDL_Event& e) {
-        if (pads_->take(e, real_clock_.now_us(), events_)) return;
+        if (pads_ && pads_->take(e, real_clock_.now_us(), events_)) return;
         StepEvent event;
         if (!step_event_from_sdl(e, event)) return;
         // Where the window manager first puts the window is not the player's move: the form
