@@ -2,7 +2,10 @@
 // device and no window, the game's own screens.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/zor_application.h"
@@ -15,7 +18,9 @@
 #include "platform/headless/headless_media.h"
 #include "platform/os/clock.h"
 #include "platform/os/settings_store.h"
+#include "platform/sdl/sdl_event_samples.h"
 #include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/sdl/virtual_pad.h"
 #include "tests/support/scratch_folder.h"
 
@@ -230,6 +235,41 @@ TEST(Gamepad, ThePadSpeaksEachScreensKeys) {
         EXPECT_EQ(run.focus(), c.focus);
         EXPECT_EQ(run.pads.count(), 1);
     }
+}
+
+// The window starts its pads once its first frame is shown: a pad plugged in before the game
+// started is told of then, and steers the title as any other pad.
+TEST(Gamepad, APadPluggedInBeforeTheWindowOpensSteersIt) {
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(VirtualPad::start_joysticks());
+    auto pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pad->attached()) << "SDL's virtual joystick";
+    bool opened = false;
+    std::thread player([&] {
+        for (int i = 0; i < 3000 && !pad->opened_as_controller(); ++i)
+            std::this_thread::sleep_for(5ms);
+        opened = pad->opened_as_controller();
+        if (!opened) return;  // the window never came: it has shut SDL down, the pad with it
+        pad->set(B::A, true);
+        std::this_thread::sleep_for(100ms);
+        pad->set(B::A, false);
+        std::this_thread::sleep_for(300ms);
+        pad->detach();
+        SdlEventSample::quit().push();
+    });
+    WindowOptions options;
+    options.program_folder = ZOR_MEDIA_DIR;
+    std::string screen;
+    options.at_exit = [&screen](Host& host) {
+        screen = host.active_form() ? host.active_form()->name() : "";
+    };
+    ZorApplication app;
+    const int status = run_window(app, options);
+    player.join();
+    if (!opened) (void)pad.release();  // SDL is gone: closing it now would touch freed memory
+    EXPECT_TRUE(opened) << "the window opened the pad";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(screen, "Form2") << "A pressed the title's start button";
 }
 
 }  // namespace

@@ -40,6 +40,11 @@ int32_t SdlEventSample::sdl_keycode(const char* name) {
     return SDL_GetKeyFromName(name);
 }
 
+bool SdlEventSample::push() const {
+    SDL_Event copy = event();
+    return SDL_PushEvent(&copy) == 1;
+}
+
 SdlEventSample SdlEventSample::key_down(const char* name, unsigned modifiers, bool repeat) {
     SdlEventSample s;
     SDL_Event& e = as_event(s.bytes_);

@@ -36,6 +36,8 @@ public:
     static SdlEventSample quit();
 
     const SDL_Event& event() const;
+    // Puts it in SDL's own queue, as a window's event arrives: true when SDL took it.
+    bool push() const;
     // The keycode SDL has for a name; 0 for a name it does not know.
     static int32_t sdl_keycode(const char* sdl_key_name);
 

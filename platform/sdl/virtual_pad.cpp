@@ -12,6 +12,14 @@ VirtualPad::VirtualPad() {
     if (device_ >= 0) joystick_ = SDL_JoystickOpen(device_);
 }
 
+bool VirtualPad::start_joysticks() {
+    return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+}
+
+bool VirtualPad::opened_as_controller() const {
+    return joystick_ && SDL_GameControllerFromInstanceID(SDL_JoystickInstanceID(joystick_));
+}
+
 VirtualPad::~VirtualPad() {
     detach();
 }

@@ -18,12 +18,16 @@ public:
     enum class Button { A, B, DpadUp, DpadDown, DpadLeft, DpadRight };
     enum class Axis { LeftX, LeftY, RightX };
 
-    VirtualPad();  // SDL's controller subsystem must be up (an SdlGamepads)
+    VirtualPad();  // SDL's joystick subsystem must be up (an SdlGamepads, or start_joysticks)
+    // SDL's joystick subsystem alone, for a pad plugged in before the program starts its pads.
+    static bool start_joysticks();
     ~VirtualPad();
     VirtualPad(const VirtualPad&) = delete;
     VirtualPad& operator=(const VirtualPad&) = delete;
 
     bool attached() const { return joystick_ != nullptr; }
+    // Whether a program's controller subsystem has opened it as a game controller.
+    bool opened_as_controller() const;
     void set(Button b, bool down);
     void set(Axis a, int value);
     void detach();
