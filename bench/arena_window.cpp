@@ -1,9 +1,10 @@
 // A watch-mode match in the real window, for bench/run: what a match costs the machine as a
 // player would run it (software renderer, audio open, the desktop loop), until SIGTERM.
 //
-//   zor_arena_window [--scale N] [Form4|Form6]
+//   zor_arena_window [--scale N] [--seed N] [Form4|Form6]
 //
-// When a match ends the next one starts, so any length of measurement sees matches only.
+// When a match ends the next one starts, so any length of measurement sees matches only. With
+// --seed the matches are the same from run to run (their times come from the timers).
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--scale") && i + 1 < argc)
             w.scale = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
+            w.seed = std::strtoull(argv[++i], nullptr, 10);
         else
             arena = argv[i];
     }

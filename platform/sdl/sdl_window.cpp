@@ -56,7 +56,8 @@ public:
     Desktop(Application& app, const WindowOptions& options)
         : app_(app),
           options_(options),
-          seed_(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())),
+          seed_(options.seed.value_or(
+              static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()))),
           start_time_(local_now()),
           store_(default_store_folder()),
           window_store_(default_store_folder(), window_memory_reporter(default_store_folder())),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ struct WindowOptions {
     // `started` (when main() began) and read on the monotonic clock.
     bool report_first_frame = false;
     std::chrono::steady_clock::time_point started{};
+    // The arenas' random source starts here instead of at the clock (benchmarks that compare
+    // two builds on the same matches).
+    std::optional<uint64_t> seed;
     // Where the run is written down as a script of the headless driver; empty: nowhere.
     std::string record_path;
     // Run once the program has ended, with its state as it stands (a test's final dump).
