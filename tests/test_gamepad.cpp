@@ -49,6 +49,7 @@ struct Heard final : StepObserver {
 class PadRun {
 public:
     explicit PadRun(const std::string& folder) : media_(clock_), store_(folder), host_(services()) {
+        pads.start();
         StepSettings s = StepSettings::without_frames();
         s.observer = &heard;
         step_ = std::make_unique<CoreStep>(host_, s);

@@ -25,10 +25,10 @@ int direction_of_button(uint8_t button) {
 
 }  // namespace
 
-SdlGamepads::SdlGamepads() {
+void SdlGamepads::start() {
+    if (started_) return;
     // The pad steers a window that may not have the focus; SDL drops such input by default.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    // Controllers already plugged in come as "added" events too.
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 

@@ -21,11 +21,14 @@ public:
     // controller mappings suggest for digital use.
     static constexpr int kDeadZone = 16000;
 
-    SdlGamepads();  // starts SDL's controller subsystem; without it no pad is seen
+    SdlGamepads() = default;  // sees no pad until started
     ~SdlGamepads();
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
 
+    // Starts SDL's controller subsystem (its device scan takes a few milliseconds); pads
+    // already plugged in then come as "added" events. Once only.
+    void start();
     // Takes a controller's event (added, removed, a button, an axis); false for any other.
     bool take(const SDL_Event& e, int64_t now_us, std::vector<StepEvent>& out);
     PadState& state() { return state_; }

@@ -101,6 +101,7 @@ public:
             return 1;
         }
         SDL_StopTextInput();
+        pads_ = std::make_unique<SdlGamepads>();  // started once the first frame is shown
         fonts_ = std::make_unique<FontLibrary>();
         if (std::string problem; !fonts_->covers_japanese(problem)) {
             std::cerr << "zorubaton: " << problem << "\n";
@@ -268,7 +269,7 @@ private:
             // The timers due before the events came run first, then each event at its time;
             // timers left due at that time (a box answered) run before the next event.
             run_timers();
-            if (pads_) pads_->state().due(real_clock_.now_us(), events_);
+            pads_->state().due(real_clock_.now_us(), events_);
             for (const StepEvent& e : events_) {
                 if (host_->ended()) break;
                 step_->handle(e);
@@ -291,7 +292,7 @@ private:
                 return;
             std::optional<int64_t> wake;
             if (r.deadline_us) wake = paced_.real_at(*r.deadline_us);
-            if (const auto repeat = pads_ ? pads_->state().next_repeat_us() : std::nullopt;
+            if (const auto repeat = pads_->state().next_repeat_us();
                 repeat && (!wake || *repeat < *wake))
                 wake = repeat;
             wait_for_events(wake);
@@ -324,8 +325,8 @@ private:
             if (options_.report_first_frame) report_first_frame(options_.started);
             // Told once the window stands at its scale, the decorations known or not.
             tell_when_the_scale_does_not_fit();
-            // Pads plugged in already come as "added" events, so they wait for the window.
-            pads_ = std::make_unique<SdlGamepads>();
+            // SDL's device scan waits for the window; pads plugged in already come then.
+            pads_->start();
         }
     }
 
@@ -345,7 +346,7 @@ private:
     }
 
     void take(const SDL_Event& e) {
-        if (pads_ && pads_->take(e, real_clock_.now_us(), events_)) return;
+        if (pads_->take(e, real_clock_.now_us(), events_)) return;
         StepEvent event;
         if (!step_event_from_sdl(e, event)) return;
         // Where the window manager first puts the window is not the player's move: the form

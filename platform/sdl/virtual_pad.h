@@ -18,7 +18,8 @@ public:
     enum class Button { A, B, DpadUp, DpadDown, DpadLeft, DpadRight };
     enum class Axis { LeftX, LeftY, RightX };
 
-    VirtualPad();  // SDL's joystick subsystem must be up (an SdlGamepads, or start_joysticks)
+    // SDL's joystick subsystem must be up: a started SdlGamepads, or start_joysticks().
+    VirtualPad();
     // SDL's joystick subsystem alone, for a pad plugged in before the program starts its pads.
     static bool start_joysticks();
     ~VirtualPad();
