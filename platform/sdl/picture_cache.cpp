@@ -106,10 +106,11 @@ void PictureCache::draw(const Picture& picture, const SDL_Rect& dst) {
     if (SDL_Texture* t = texture_for(picture)) SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
 
-void PictureCache::keep_only_this_frame() {
-    const auto drop = [this](auto& textures) {
+// Destroys and forgets every texture last used before `oldest_kept`.
+void PictureCache::drop_used_before(uint64_t oldest_kept) {
+    const auto drop = [oldest_kept](auto& textures) {
         for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.last_used != frame_) {
+            if (it->second.last_used < oldest_kept) {
                 SDL_DestroyTexture(it->second.texture);
                 it = textures.erase(it);
             } else {
@@ -121,24 +122,13 @@ void PictureCache::keep_only_this_frame() {
     drop(scaled_);
 }
 
+void PictureCache::keep_only_this_frame() {
+    drop_used_before(frame_);
+}
+
 void PictureCache::evict_unused() {
-    if (frame_ % kSweepEveryFrames != 0) return;
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.last_used > kEvictAfterFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frame_ - it->second.last_used > kEvictAfterFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = scaled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    if (frame_ % kSweepEveryFrames != 0 || frame_ <= kEvictAfterFrames) return;
+    drop_used_before(frame_ - kEvictAfterFrames);
 }
 
 }  // namespace zor

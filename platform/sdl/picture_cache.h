@@ -36,6 +36,7 @@ private:
     };
     SDL_Texture* texture_for(const Picture& picture);
     void evict_unused();
+    void drop_used_before(uint64_t oldest_kept);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
