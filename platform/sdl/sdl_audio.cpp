@@ -198,20 +198,11 @@ public:
     Sound* load(const std::string& path) {
         if (!audio_) return nullptr;
         std::unique_lock lock(cache_mutex_);
-        auto found = cache_.find(path);
-        if (found == cache_.end()) found = cache_.try_emplace(path).first;
-        Entry& entry = found->second;
-        if (entry.state != State::kReady) {
-            if (entry.state == State::kLoading) {
-                loaded_.wait(lock, [&] { return entry.state == State::kReady; });
-            } else {
-                entry.state = State::kLoading;
-                lock.unlock();
-                load_into(entry.sound, path);
-                lock.lock();
-                entry.state = State::kReady;
-            }
-        }
+        Entry& entry = cache_.try_emplace(path).first->second;
+        if (entry.state == State::kLoading)
+            loaded_.wait(lock, [&] { return entry.state == State::kReady; });
+        else if (entry.state != State::kReady)
+            read_entry(lock, entry, path);
         lock.unlock();
         tell_reports();
         Sound& sound = entry.sound;
@@ -361,14 +352,19 @@ private:
             queue_.pop_front();
             Entry& entry = cache_.at(path);
             if (entry.state != State::kQueued) continue;  // the device's thread took it
-            entry.state = State::kLoading;
-            lock.unlock();
-            load_into(entry.sound, path);
-            lock.lock();
-            entry.state = State::kReady;
-            loaded_.notify_all();
+            read_entry(lock, entry, path);
         }
         loader_running_ = false;
+    }
+
+    // Reads the file into its entry with the lock let go meanwhile; whoever waits is woken.
+    void read_entry(std::unique_lock<std::mutex>& lock, Entry& entry, const std::string& path) {
+        entry.state = State::kLoading;
+        lock.unlock();
+        load_into(entry.sound, path);
+        lock.lock();
+        entry.state = State::kReady;
+        loaded_.notify_all();
     }
 
     // The sound being loaded on this thread, for the synth's messages while it loads.
