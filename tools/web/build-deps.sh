@@ -98,28 +98,28 @@ in_dir() {
   for n in "$@"; do echo "$dir/$n"; done
 }
 
+# build STAMP PACKAGE LABEL [WHAT ELSE ITS BUILD DEPENDS ON]: unless its stamp says it was built
+# from this source with these flags, runs build_STAMP with src set to the package's sources,
+# then stamps it.
+build() {
+  local stamp=$1 label=$3 src id
+  src=$(source_dir "$2")
+  id="$(basename "$src") $flags_id${4:+ $4}"
+  fresh "$stamp" "$id" && return
+  echo "  $label ($(basename "$src"))"
+  "build_$stamp"
+  echo "$id" >"$(stamp_of "$stamp")"
+}
+
 build_zlib() {
-  local src
-  src=$(source_dir zlib)
-  local id
-  id="$(basename "$src") $flags_id"
-  fresh zlib "$id" && return
-  echo "  zlib ($(basename "$src"))"
   local flags=("-I$src" -DHAVE_UNISTD_H -DHAVE_STDARG_H) files
   mapfile -t files < <(in_dir "$src" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c \
     gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c)
   compile z flags "${files[@]}"
   cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
-  echo "$id" >"$(stamp_of zlib)"
 }
 
 build_libpng() {
-  local src
-  src=$(source_dir libpng1.6)
-  local id
-  id="$(basename "$src") $flags_id"
-  fresh libpng "$id" && return
-  echo "  libpng ($(basename "$src"))"
   cp "$src/scripts/pnglibconf.h.prebuilt" "$src/pnglibconf.h"
   local flags=("-I$src" "-I$prefix/include" -DPNG_ARM_NEON_OPT=0) files
   mapfile -t files < <(in_dir "$src" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c \
@@ -128,16 +128,9 @@ build_libpng() {
   mkdir -p "$prefix/include/libpng16"
   cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$prefix/include/"
   cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$prefix/include/libpng16/"
-  echo "$id" >"$(stamp_of libpng)"
 }
 
 build_sdl2() {
-  local src
-  src=$(source_dir libsdl2)
-  local id
-  id="$(basename "$src") $flags_id"
-  fresh sdl2 "$id" && return
-  echo "  SDL2 ($(basename "$src"))"
   local s=$src/src
   # What SDL's own build takes for Emscripten with threads off: the generic thread stubs.
   local files=(
@@ -163,16 +156,9 @@ build_sdl2() {
   mkdir -p "$prefix/include/SDL2"
   cp "$src"/include/*.h "$prefix/include/SDL2/"
   # The generic header picks the Emscripten configuration by itself.
-  echo "$id" >"$(stamp_of sdl2)"
 }
 
 build_freetype() {
-  local src
-  src=$(source_dir freetype)
-  local id
-  id="$(basename "$src") $flags_id"
-  fresh freetype "$id" && return
-  echo "  FreeType ($(basename "$src"))"
   # The modules of its own default list, on zlib; no bzip2, PNG, HarfBuzz or Brotli underneath.
   local m=$src/src
   local flags=("-I$src/include" "-I$prefix/include" -DFT2_BUILD_LIBRARY -DFT_CONFIG_OPTION_SYSTEM_ZLIB)
@@ -186,17 +172,10 @@ build_freetype() {
     "$m"/psaux/psaux.c "$m"/psnames/psnames.c "$m"/sdf/sdf.c "$m"/svg/svg.c
   rm -rf "$prefix/include/freetype2" && mkdir -p "$prefix/include/freetype2"
   cp -r "$src"/include/* "$prefix/include/freetype2/"
-  echo "$id" >"$(stamp_of freetype)"
 }
 
 # As under Debian's SDL2_ttf: its text is laid out by HarfBuzz, so the page draws it the same.
 build_harfbuzz() {
-  local src
-  src=$(source_dir harfbuzz)
-  local id
-  id="$(basename "$src") $flags_id"
-  fresh harfbuzz "$id" && return
-  echo "  HarfBuzz ($(basename "$src"))"
   local out=$deps/obj/harfbuzz
   rm -rf "$out" && mkdir -p "$out"
   # One translation unit, its own; no threads in the page.
@@ -206,30 +185,16 @@ build_harfbuzz() {
   emar rcs "$prefix/lib/libharfbuzz.a" "$out/harfbuzz.o"
   rm -rf "$prefix/include/harfbuzz" && mkdir -p "$prefix/include/harfbuzz"
   cp "$src"/src/hb*.h "$prefix/include/harfbuzz/"
-  echo "$id" >"$(stamp_of harfbuzz)"
 }
 
 build_sdl2_ttf() {
-  local src
-  src=$(source_dir libsdl2-ttf)
-  local id
-  id="$(basename "$src") $flags_id harfbuzz"
-  fresh sdl2_ttf "$id" && return
-  echo "  SDL2_ttf ($(basename "$src"))"
   local flags=("-I$prefix/include/SDL2" "-I$prefix/include/freetype2" "-I$prefix/include/harfbuzz"
     -DTTF_USE_HARFBUZZ=1)
   compile SDL2_ttf flags "$src/SDL_ttf.c"
   cp "$src/SDL_ttf.h" "$prefix/include/SDL2/"
-  echo "$id" >"$(stamp_of sdl2_ttf)"
 }
 
 build_sdl2_mixer() {
-  local src
-  src=$(source_dir libsdl2-mixer)
-  local id
-  id="$(basename "$src") $flags_id"
-  fresh sdl2_mixer "$id" && return
-  echo "  SDL2_mixer ($(basename "$src"))"
   # WAVE only: the tune arrives already rendered, as a WAVE file too.
   # shellcheck disable=SC2034  # read by compile through its name
   local flags=("-I$prefix/include/SDL2" "-I$src/include" "-I$src/src" "-I$src/src/codecs" -DMUSIC_WAV)
@@ -237,7 +202,6 @@ build_sdl2_mixer() {
     "$src"/src/{effect_position,effect_stereoreverse,effects_internal,mixer,music,utils}.c \
     "$src"/src/codecs/{load_aiff,load_voc,mp3utils,music_wav}.c
   cp "$src/include/SDL_mixer.h" "$prefix/include/SDL2/"
-  echo "$id" >"$(stamp_of sdl2_mixer)"
 }
 
 # CMake packages for the project's find_package(... CONFIG) calls, over the static archives.
@@ -269,11 +233,11 @@ EOF
 
 mkdir -p "$deps/stamps"
 fetch_sources
-build_zlib
-build_libpng
-build_sdl2
-build_freetype
-build_harfbuzz
-build_sdl2_ttf
-build_sdl2_mixer
+build zlib zlib zlib
+build libpng libpng1.6 libpng
+build sdl2 libsdl2 SDL2
+build freetype freetype FreeType
+build harfbuzz harfbuzz HarfBuzz
+build sdl2_ttf libsdl2-ttf SDL2_ttf harfbuzz
+build sdl2_mixer libsdl2-mixer SDL2_mixer
 write_cmake_packages
