@@ -12,6 +12,7 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME=$home SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 range() { sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s–%s", lo, hi }'; }
+of() { printf '%s\n' "${lines[@]}" | sed -n "s/.*$1=\([0-9.]*\).*/\1/p" | range; }  # field → range
 echo "load before: $(uptime)"
 for way in "title 1000" "at-once 0" "full-team 0"; do
   read -r name wait <<<"$way"
@@ -24,7 +25,6 @@ for way in "title 1000" "at-once 0" "full-team 0"; do
     fi
   done
   printf '%s\n' "${lines[@]}"
-  of() { printf '%s\n' "${lines[@]}" | sed -n "s/.*$1=\([0-9.]*\).*/\1/p" | range; }
   echo "$name: match_ms $(of match_ms), threads $(of threads), cpu_ms $(of cpu_ms)"
 done
 echo "load after: $(uptime)"
