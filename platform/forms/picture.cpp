@@ -76,22 +76,14 @@ PictureRef picture_from_xpm(const char* const* xpm, std::string name) {
         colours[key_at(line)] = parse_colour(spec, name);
     }
     std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
-    uint32_t last_key = 0, last_colour = 0;
-    bool have_last = false;
     for (int y = 0; y < h; ++y) {
         const char* row = xpm[1 + ncolors + y];
         if (!row || std::strlen(row) != static_cast<size_t>(w) * cpp)
             throw std::runtime_error(name + ": XPM row " + std::to_string(y) + " has wrong width");
         for (int x = 0; x < w; ++x) {
-            const uint32_t key = key_at(row + x * cpp);
-            if (!have_last || key != last_key) {
-                const auto it = colours.find(key);
-                if (it == colours.end()) throw std::runtime_error(name + ": undefined XPM pixel");
-                last_key = key;
-                last_colour = it->second;
-                have_last = true;
-            }
-            argb[static_cast<size_t>(y) * w + x] = last_colour;
+            const auto it = colours.find(key_at(row + x * cpp));
+            if (it == colours.end()) throw std::runtime_error(name + ": undefined XPM pixel");
+            argb[static_cast<size_t>(y) * w + x] = it->second;
         }
     }
     return make_picture(std::move(name), w, h, std::move(argb));
