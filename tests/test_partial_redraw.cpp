@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "tests/support/arena_fixture.h"
@@ -35,6 +36,18 @@ std::pair<long, long> differences(const OffscreenCanvas& partial, const Form& fo
     return {differences(partial.pixels(), b), differences(partial.shown_pixels(), b)};
 }
 
+// Clear all round a red block, and more clear on the right than on the left.
+const char* const margins_xpm[] = {
+    "7 5 2 1", ". c None", "X c #FF0000", ".......", "..XXX..", "..XX...", ".......", ".......",
+};
+
+void show_margins(TestForm& f, bool stretch) {
+    f.Image1.picture = picture_from_xpm(margins_xpm, "margins");
+    f.Image1.stretch = stretch;
+    f.Image1.Width = 1000;  // 66.7 pixels at scale 1: no whole multiple of the picture
+    f.Image1.Height = 700;
+}
+
 TEST(PartialRedraw, EachKindOfChangeMatchesAWholeFrame) {
     using Change = std::function<void(TestForm&)>;
     const struct {
@@ -43,6 +56,15 @@ TEST(PartialRedraw, EachKindOfChangeMatchesAWholeFrame) {
     } cases[] = {
         {{}, [](TestForm& f) { f.Image1.Left += 2000; }},  // a sprite moves far
         {{}, [](TestForm& f) { f.Image1.Left += 300; }},   // a sprite moves a little
+        // Only the opaque part of a picture counts as changed: its clear margins, scaled by
+        // a whole multiple or not, must still be counted right.
+        {{}, [](TestForm& f) { show_margins(f, true); }},
+        {[](TestForm& f) { show_margins(f, true); }, [](TestForm& f) { f.Image1.Left += 20; }},
+        {[](TestForm& f) { show_margins(f, true); }, [](TestForm& f) { f.Image1.Width += 15; }},
+        {[](TestForm& f) { show_margins(f, false); }, [](TestForm& f) { f.Image1.Top -= 15; }},
+        {[](TestForm& f) { show_margins(f, true); },
+         [](TestForm& f) { f.Image1.picture = mirrored(*f.Image1.picture, "mirrored"); }},
+        {[](TestForm& f) { show_margins(f, true); }, [](TestForm& f) { f.Image1.picture = {}; }},
         {{}, [](TestForm& f) { f.Label1.Visible = false; }},
         {{}, [](TestForm& f) { f.Frame1.Left += 300; }},      // a box moves with its label
         {{}, [](TestForm& f) { f.Frame1.Visible = false; }},  // a box hides its label

@@ -1,5 +1,6 @@
 #include "platform/forms/picture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,21 @@ uint32_t parse_colour(const std::string& spec, const std::string& name) {
     return it->second;
 }
 
+PixelBox opaque_box(int width, int height, const std::vector<uint32_t>& argb) {
+    int x0 = width, y0 = height, x1 = 0, y1 = 0;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = argb.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = y + 1;
+        }
+    }
+    return x1 > x0 ? PixelBox{x0, y0, x1 - x0, y1 - y0} : PixelBox{};
+}
+
 }  // namespace
 
 PictureRef make_picture(std::string name, int width, int height, std::vector<uint32_t> argb) {
@@ -47,6 +63,8 @@ PictureRef make_picture(std::string name, int width, int height, std::vector<uin
     p->width = width;
     p->height = height;
     p->argb = std::move(argb);
+    if (width > 0 && height > 0 && p->argb.size() >= static_cast<size_t>(width) * height)
+        p->opaque = opaque_box(width, height, p->argb);
     p->id = next_picture_id++;
     return p;
 }
@@ -102,6 +120,12 @@ PictureRef renamed(const PictureRef& source, std::string name) {
     p->name = std::move(name);
     p->id = next_picture_id++;
     return p;
+}
+
+const Picture& shown_at(const Picture& picture, int w, int h) {
+    const Picture* p = &picture;
+    while (p->small && (w < p->width || h < p->height)) p = p->small.get();
+    return *p;
 }
 
 PictureRef with_small_variant(const PictureRef& large, PictureRef small) {

@@ -3,10 +3,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zor {
+
+// A box in a picture's own pixels.
+struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
 
 struct Picture {
     std::string name;  // what the headless dump shows, e.g. "kao(3)"
@@ -16,6 +22,9 @@ struct Picture {
     uint64_t id = 0;             // unique per picture ever made; renderers cache by it
     // An icon's smaller image, drawn instead where the destination has exactly its size.
     std::shared_ptr<const Picture> small;
+    // Around every pixel that is not clear (empty when none is); unknown, so the whole
+    // picture, unless the picture came from make_picture.
+    std::optional<PixelBox> opaque;
 
     uint32_t pixel(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
 };
@@ -35,5 +44,8 @@ PictureRef renamed(const PictureRef& source, std::string name);
 PictureRef with_small_variant(const PictureRef& large, PictureRef small);
 
 PictureRef make_picture(std::string name, int width, int height, std::vector<uint32_t> argb);
+
+// What shows in a w x h destination: an icon shrunk below its size shows its own small image.
+const Picture& shown_at(const Picture& picture, int w, int h);
 
 }  // namespace zor

@@ -54,7 +54,7 @@ void DamageTracker::remember(const Form& form, int scale, int x, int y) {
     controls_.resize(form.controls().size());
     for (size_t i = 0; i < controls_.size(); ++i) {
         const Control& c = *form.controls()[i];
-        controls_[i] = {appearance_hash(c), drawn_area(form, c, scale, x, y)};
+        controls_[i] = {appearance_hash(c), seen_area(form, c, scale, x, y)};
     }
 }
 
@@ -71,7 +71,7 @@ DamageTracker::Redraw DamageTracker::changes(const Form& form, int scale, int x,
     }
     for (size_t i = 0; i < controls_.size(); ++i) {
         const Control& c = *form.controls()[i];
-        const Drawn now{appearance_hash(c), drawn_area(form, c, scale, x, y)};
+        const Drawn now{appearance_hash(c), seen_area(form, c, scale, x, y)};
         Drawn& before = controls_[i];
         if (now.look == before.look && SDL_RectEquals(&now.area, &before.area)) continue;
         if (!empty(before.area)) out.push_back(before.area);

@@ -30,29 +30,52 @@ struct OffscreenCanvas::Impl {
     SDL_Surface* shown = nullptr;
     std::vector<SDL_Rect> changed;
     SDL_Renderer* renderer = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Surface* direct = nullptr;  // what the view draws straight into, if anything
+    bool video = false;
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<FormRenderer> view;
     DamageTracker damage;
 };
 
-OffscreenCanvas::OffscreenCanvas(int width_px, int height_px, bool recolour_text)
+OffscreenCanvas::OffscreenCanvas(int width_px, int height_px, bool recolour_text,
+                                 bool renderer_only, bool in_window)
     : impl_(std::make_unique<Impl>()) {
-    impl_->surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width_px, height_px, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!impl_->surface) return;
-    SDL_SetSurfaceBlendMode(impl_->surface, SDL_BLENDMODE_NONE);
-    impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
-    if (!impl_->renderer) return;
-    impl_->fonts = std::make_unique<FontLibrary>();
-    impl_->view = std::make_unique<FormRenderer>(impl_->renderer, *impl_->fonts, recolour_text);
+    Impl& m = *impl_;
+    if (in_window) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        m.video = true;
+        m.window = SDL_CreateWindow("canvas", 0, 0, width_px, height_px, SDL_WINDOW_HIDDEN);
+        if (!m.window) return;
+        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+        m.surface = m.renderer ? SDL_GetWindowSurface(m.window) : nullptr;
+        if (!m.surface) return;
+    } else {
+        m.surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width_px, height_px, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!m.surface) return;
+        SDL_SetSurfaceBlendMode(m.surface, SDL_BLENDMODE_NONE);
+        m.renderer = SDL_CreateSoftwareRenderer(m.surface);
+        if (!m.renderer) return;
+        if (!renderer_only) m.direct = m.surface;
+    }
+    m.fonts = std::make_unique<FontLibrary>();
+    m.view = std::make_unique<FormRenderer>(m.renderer, *m.fonts, recolour_text);
+    if (renderer_only) m.view->draw_straight(false);
+    m.view->draw_into(m.direct);
 }
 
 OffscreenCanvas::~OffscreenCanvas() {
-    impl_->view.reset();
-    impl_->fonts.reset();
-    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
-    if (impl_->surface) SDL_FreeSurface(impl_->surface);
-    if (impl_->shown) SDL_FreeSurface(impl_->shown);
+    Impl& m = *impl_;
+    m.view.reset();
+    m.fonts.reset();
+    if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.window)
+        SDL_DestroyWindow(m.window);  // and its surface
+    else if (m.surface)
+        SDL_FreeSurface(m.surface);
+    if (m.shown) SDL_FreeSurface(m.shown);
+    if (m.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool OffscreenCanvas::ok() const {

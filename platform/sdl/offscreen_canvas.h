@@ -14,7 +14,12 @@ class OffscreenCanvas {
 public:
     // `recolour_text`: a blended text whose colour changes keeps its texture, recoloured, as
     // the window draws it; false renders it anew in each colour, for comparing the two.
-    OffscreenCanvas(int width_px, int height_px, bool recolour_text = true);
+    // `renderer_only`: pictures and the background drawn through the renderer too, not
+    // straight into its surface as the window draws them, for comparing the two.
+    // `in_window`: drawn as a window draws, by a hidden window's renderer into its surface
+    // (whose pixels have no alpha: the top byte is left as it comes).
+    OffscreenCanvas(int width_px, int height_px, bool recolour_text = true,
+                    bool renderer_only = false, bool in_window = false);
     ~OffscreenCanvas();
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;

@@ -42,6 +42,38 @@ bool paints_whole_area(const Control& c) {
     return false;
 }
 
+// Where a picture control puts its picture: stretched over its rectangle or at its own size.
+SDL_Rect picture_place(const Control& c, const SDL_Rect& rect, int scale) {
+    return c.stretch
+               ? rect
+               : SDL_Rect{rect.x, rect.y, c.picture->width * scale, c.picture->height * scale};
+}
+
+// The columns (or rows) [from, to) of a picture `size` long, drawn `out` long: the span of
+// the destination they can reach. A whole multiple maps exactly; any other scale a pixel
+// wider each way, as scalers round differently.
+void reached_span(int from, int to, int size, int out, int& first, int& end) {
+    if (out % size == 0) {
+        first = from * (out / size);
+        end = to * (out / size);
+        return;
+    }
+    first = std::max(0, static_cast<int>(int64_t{from} * out / size) - 1);
+    end = std::min(out, static_cast<int>((int64_t{to} * out + size - 1) / size) + 1);
+}
+
+// The part of `place` that drawing the picture there can change.
+SDL_Rect opaque_part(const Picture& given, const SDL_Rect& place) {
+    const Picture& p = shown_at(given, place.w, place.h);
+    if (!p.opaque || p.width <= 0 || p.height <= 0) return place;
+    const PixelBox& box = *p.opaque;
+    if (box.w <= 0 || box.h <= 0) return {place.x, place.y, 0, 0};
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    reached_span(box.x, box.x + box.w, p.width, place.w, x0, x1);
+    reached_span(box.y, box.y + box.h, p.height, place.h, y0, y1);
+    return {place.x + x0, place.y + y0, x1 - x0, y1 - y0};
+}
+
 bool shown(const Control& c) {
     for (const Control* p = &c; p; p = p->parent)
         if (!p->Visible) return false;
@@ -51,7 +83,10 @@ bool shown(const Control& c) {
 }  // namespace
 
 FormRenderer::FormRenderer(SDL_Renderer* renderer, FontLibrary& fonts, bool recolour_text)
-    : renderer_(renderer), pictures_(renderer), text_(renderer, fonts, recolour_text) {}
+    : renderer_(renderer),
+      direct_(renderer),
+      pictures_(renderer, direct_),
+      text_(renderer, fonts, recolour_text) {}
 
 FormRenderer::~FormRenderer() = default;
 
@@ -115,10 +150,7 @@ void FormRenderer::draw_control(const Control& c, const SDL_Rect& rect, const SD
     switch (c.kind) {
         case ControlKind::Picture: {
             if (!c.picture) break;
-            pictures_.draw(*c.picture, c.stretch
-                                           ? rect
-                                           : SDL_Rect{rect.x, rect.y, c.picture->width * scale,
-                                                      c.picture->height * scale});
+            pictures_.draw(*c.picture, picture_place(c, rect, scale));
             break;
         }
         case ControlKind::Label:
@@ -159,6 +191,16 @@ SDL_Rect drawn_area(const Form& form, const Control& c, int scale, int x, int y)
     return empty(clip) ? nothing : clip;
 }
 
+SDL_Rect seen_area(const Form& form, const Control& c, int scale, int x, int y) {
+    SDL_Rect area = drawn_area(form, c, scale, x, y);
+    if (c.kind != ControlKind::Picture || empty(area)) return area;
+    if (!c.picture) return {area.x, area.y, 0, 0};
+    scale = std::max(1, scale);
+    const SDL_Rect part =
+        opaque_part(*c.picture, picture_place(c, control_rect(c, scale, x, y), scale));
+    return intersect(area, part);
+}
+
 void FormRenderer::draw_form(const Form& form, int scale, int x, int y, bool more_of_the_frame) {
     // The first screen has no other before it to let go of.
     const bool new_screen = !more_of_the_frame && last_form_ && &form != last_form_;
@@ -190,7 +232,10 @@ void FormRenderer::draw_form(const Form& form, int scale, int x, int y, bool mor
             }
         }
         if (first == 0) {
-            fill(renderer_, client, form.BackColor);
+            if (direct_.available())
+                direct_.fill(client, form.BackColor);
+            else
+                fill(renderer_, client, form.BackColor);
             draw_lines(form, scale, x, y);
         } else {
             --first;

@@ -15,6 +15,10 @@ namespace zor {
 // area and to the boxes it sits in; empty when it or a box is hidden. It draws nowhere else.
 SDL_Rect drawn_area(const Form& form, const Control& c, int scale, int x, int y);
 
+// The part of the drawn area whose pixels the control can change: a picture's clear margins
+// are left out, as a picture has no background of its own.
+SDL_Rect seen_area(const Form& form, const Control& c, int scale, int x, int y);
+
 class FormRenderer {
 public:
     // `recolour_text`: see TextCache.
@@ -30,6 +34,9 @@ public:
     void draw_message_box(const MessageBoxView& view, int scale, int x, int y);
     // What the rendered texts hold in textures.
     size_t text_cache_bytes() const { return text_.cache_bytes(); }
+    // See DirectSurface::draw_into and enable.
+    void draw_into(SDL_Surface* target) { direct_.draw_into(target); }
+    void draw_straight(bool on) { direct_.enable(on); }
 
 private:
     void draw_control(const Control& c, const SDL_Rect& rect, const SDL_Rect& clip, int scale,
@@ -38,6 +45,7 @@ private:
 
     SDL_Renderer* renderer_;
     const Form* last_form_ = nullptr;  // the screen the last frame drew
+    DirectSurface direct_;
     PictureCache pictures_;
     TextPainter text_;
 };

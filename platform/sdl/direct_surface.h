@@ -1,0 +1,39 @@
+// The surface a software renderer draws into, reached directly for the two things it does
+// slowly: filling the background and copying pictures with clear pixels.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/forms/color.h"
+
+namespace zor {
+
+class DirectSurface {
+public:
+    explicit DirectSurface(SDL_Renderer* renderer);
+
+    // The surface of a renderer made by SDL_CreateSoftwareRenderer; a window's renderer
+    // finds its own.
+    void draw_into(SDL_Surface* target) { target_ = target; }
+    // false leaves all drawing to the renderer, for comparing the two.
+    void enable(bool on) { enabled_ = on; }
+    // Whether fill and copy can draw now: the renderer is software, draws where this can
+    // reach, unscaled and unmoved.
+    bool available() const;
+    // Both draw as the renderer would, within its clip, after what it has queued so far.
+    // The colour's pixels in the surface's own format.
+    void fill(const SDL_Rect& rect, Color colour);
+    void copy(SDL_Surface* sprite, const SDL_Rect& dst);
+
+private:
+    SDL_Surface* surface() const;
+    // The renderer's queue run, and where it may draw on `target`.
+    SDL_Rect begin(SDL_Surface* target);
+
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+    bool enabled_ = true;
+    SDL_Surface* target_ = nullptr;
+};
+
+}  // namespace zor
