@@ -102,6 +102,34 @@ TEST(TextRecolour, ACaptionWhoseColourChangesKeepsOneTexture) {
     EXPECT_EQ(canvas.text_cache_bytes(), first);
 }
 
+// Both sides' chain captions can read the same in their two colours at once: each keeps a
+// texture of its colour, whether the frame draws both or only the one that moved.
+TEST(TextRecolour, OneCaptionInTwoColoursAtOnceIsNotRecolouredBackAndForth) {
+    testing::HostFixture fx;
+    Banners form(fx.host);
+    form.small.Caption = form.big.Caption;
+    form.small.font = form.big.font;
+    form.small.alignment = form.big.alignment;
+    form.small.Height = form.big.Height;
+    form.big.ForeColor = RGB(0, 128, 0);
+    form.small.ForeColor = RGB(128, 0, 0);
+    const int w = static_cast<int>(px_ceil(form.ScaleWidth, 2));
+    const int h = static_cast<int>(px_ceil(form.ScaleHeight, 2));
+    OffscreenCanvas canvas(w, h);
+    for (int i = 0; i < 10; ++i) {
+        if (i % 2)
+            canvas.draw(form, 2);
+        else {
+            form.small.Left += 15;
+            canvas.draw_changes(form, 2);
+        }
+    }
+    EXPECT_EQ(canvas.text_recolours(), 0u);
+    OffscreenCanvas fresh(w, h);
+    fresh.draw(form, 2);
+    EXPECT_EQ(canvas.pixels(), fresh.pixels());
+}
+
 // A new caption every frame (a score counting up) stays within the bound, and the newest
 // still draws as a fresh canvas draws it.
 TEST(TextRecolour, NewCaptionsStayWithinTheBound) {

@@ -107,6 +107,10 @@ void OffscreenCanvas::draw_frame(const Form& form, int scale, bool whole) {
     }
 }
 
+uint64_t OffscreenCanvas::text_recolours() const {
+    return ok() ? impl_->view->text_recolours() : 0;
+}
+
 size_t OffscreenCanvas::text_cache_bytes() const {
     return ok() ? impl_->view->text_cache_bytes() : 0;
 }

@@ -30,6 +30,8 @@ public:
     void draw_changes(const Form& form, int scale);
     // What the rendered texts hold in textures.
     size_t text_cache_bytes() const;
+    // How many times a kept text was recoloured.
+    uint64_t text_recolours() const;
     // The most they may hold.
     static size_t text_cache_bound();
     // The picture as 0xAARRGGBB words, row by row.

@@ -34,6 +34,8 @@ public:
     void draw_message_box(const MessageBoxView& view, int scale, int x, int y);
     // What the rendered texts hold in textures.
     size_t text_cache_bytes() const { return text_.cache_bytes(); }
+    // How many times a kept text was recoloured.
+    uint64_t text_recolours() const { return text_.recolours(); }
     // See DirectSurface::draw_into and enable.
     void draw_into(SDL_Surface* target) { direct_.draw_into(target); }
     void draw_straight(bool on) { direct_.enable(on); }

@@ -42,10 +42,22 @@ const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text,
                                 Color background, int wrap_width, Alignment alignment,
                                 int seen_height, bool own_colour) {
     if (!sized || text.empty()) return nullptr;
-    const bool recolourable = recolour_ && background < 0 && !own_colour;
+    const auto find = [&](Color key_color) {
+        return texts_.find(
+            TextProbe{sized, text, key_color, background, wrap_width, alignment, seen_height});
+    };
+    bool recolourable = recolour_ && background < 0 && !own_colour;
+    auto it = find(recolourable ? kAnyColour : color);
+    if (recolourable && it != texts_.end() && it->second.color != color) {
+        // The same caption shown in two colours at once (one on each side) keeps a texture
+        // of each colour, not a recolour each way each frame.
+        const auto own = find(color);
+        if (own != texts_.end() || it->second.last_used == frame_) {
+            recolourable = false;
+            it = own;
+        }
+    }
     const Color key_color = recolourable ? kAnyColour : color;
-    auto it = texts_.find(
-        TextProbe{sized, text, key_color, background, wrap_width, alignment, seen_height});
     if (it == texts_.end()) {
         TextBlock block = render(sized, text, color, background, wrap_width, alignment, seen_height,
                                  recolourable);
@@ -61,7 +73,10 @@ const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text,
     TextBlock& found = it->second;
     found.last_used = frame_;
     if (!found.texture) return nullptr;
-    if (found.color != color) recolour(found, color);
+    if (found.color != color) {
+        recolour(found, color);
+        ++recolours_;
+    }
     return &found;
 }
 

@@ -50,6 +50,8 @@ public:
     void keep_only_this_frame();
     // The bytes the texts hold: their textures and a recoloured block's alpha.
     size_t bytes() const { return bytes_; }
+    // How many times a kept text has been recoloured.
+    uint64_t recolours() const { return recolours_; }
 
     // Room for every text of the largest screen at scale 4 (the help's, 11 MB) or for the hub's
     // pulsing banner at every size it takes (10 MB), which a smaller bound would render anew on
@@ -78,6 +80,7 @@ private:
     bool software_ = false;
     bool rendered_since_sweep_ = false;
     uint64_t frame_ = 0;
+    uint64_t recolours_ = 0;
 };
 
 }  // namespace zor

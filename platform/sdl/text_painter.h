@@ -43,6 +43,7 @@ public:
     void end_frame() { cache_.end_frame(); }
     void keep_only_this_frame() { cache_.keep_only_this_frame(); }
     size_t cache_bytes() const { return cache_.bytes(); }
+    uint64_t recolours() const { return cache_.recolours(); }
 
 private:
     // The block and its white engraving where the look is greyed, copied at (x, y); false
