@@ -6,7 +6,7 @@
 
 namespace zor {
 
-class Control;
+struct Control;
 class Form;
 
 class StepObserver {
