@@ -17,6 +17,7 @@ namespace {
 const char* const margins_xpm[] = {
     "5 4 3 1", ". c None", "X c #FF0000", "k c #000000", ".....", ".Xk..", "..kX.", ".....",
 };
+const char* const opaque_xpm[] = {"3 2 2 1", "X c #FF0000", "k c #000000", "XkX", "kXk"};
 
 // The form drawn whole, then again after a move in changed parts; the pixels, with the top
 // byte dropped in a window, whose pixels have no alpha.
@@ -54,8 +55,13 @@ TEST(DirectSurface, DrawsWhatTheRendererDraws) {
         form.Image1.Left = form.ScaleWidth - 30;
         form.Image1.Top = 100;
     };
+    const auto opaque = [&] {  // no clear pixel at all: copied plainly
+        form.Image1.picture = picture_from_xpm(opaque_xpm, "opaque");
+        form.Image1.stretch = true;
+    };
     for (const std::function<void()>& place :
-         {std::function<void()>(stretched), std::function<void()>(past_the_edge)}) {
+         {std::function<void()>(stretched), std::function<void()>(past_the_edge),
+          std::function<void()>(opaque)}) {
         place();
         for (bool in_window : {false, true})  // a window's renderer queues its drawing
             for (int scale : {1, 3}) {

@@ -1,5 +1,6 @@
 #include "platform/sdl/picture_cache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/sdl/draw_primitives.h"
@@ -94,10 +95,16 @@ SDL_Surface* PictureCache::sprite_for(const Picture& picture, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     scale_into(picture, w, h, s->pixels, s->pitch);
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-    // Run-length coded, a copy skips the clear runs and moves the opaque ones whole, instead
-    // of testing every pixel; the coded form replaces the pixels.
-    SDL_SetSurfaceRLE(s, 1);
+    const bool any_clear = std::any_of(picture.argb.begin(), picture.argb.end(),
+                                       [](uint32_t argb) { return (argb >> 24) == 0; });
+    if (any_clear) {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        // Run-length coded, a copy skips the clear runs and moves the opaque ones whole,
+        // instead of testing every pixel; the coded form replaces the pixels.
+        SDL_SetSurfaceRLE(s, 1);
+    } else {
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // a plain copy, row by row
+    }
     sprites_.emplace(key, CachedSurface{s, frame_});
     return s;
 }
