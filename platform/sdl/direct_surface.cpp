@@ -59,6 +59,12 @@ void DirectSurface::fill(const SDL_Rect& rect, Color colour) {
         std::memcpy(row(y), first, static_cast<size_t>(area.w) * 4);
 }
 
+Uint32 DirectSurface::opaque_format() const {
+    const SDL_Surface* s = surface();
+    if (s && s->format->format == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_RGB888;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 void DirectSurface::copy(SDL_Surface* sprite, const SDL_Rect& dst) {
     SDL_Surface* target = surface();
     SDL_Rect clip = begin(target);

@@ -24,6 +24,9 @@ public:
     // The colour's pixels in the surface's own format.
     void fill(const SDL_Rect& rect, Color colour);
     void copy(SDL_Surface* sprite, const SDL_Rect& dst);
+    // The format an opaque picture copies into the surface from fastest, row by row: the
+    // surface's own where its pixels are 0x??RRGGBB words, else ARGB8888.
+    Uint32 opaque_format() const;
 
 private:
     SDL_Surface* surface() const;

@@ -92,11 +92,12 @@ SDL_Surface* PictureCache::sprite_for(const Picture& picture, int w, int h) {
     if (static_cast<int64_t>(w) * h > kMaxScaledPixels || scaled_this_frame_ >= kMaxScaledPerFrame)
         return nullptr;
     ++scaled_this_frame_;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    scale_into(picture, w, h, s->pixels, s->pitch);
     const bool any_clear = std::any_of(picture.argb.begin(), picture.argb.end(),
                                        [](uint32_t argb) { return (argb >> 24) == 0; });
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+        0, w, h, 32, any_clear ? Uint32{SDL_PIXELFORMAT_ARGB8888} : direct_.opaque_format());
+    if (!s) return nullptr;
+    scale_into(picture, w, h, s->pixels, s->pitch);
     if (any_clear) {
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
         // Run-length coded, a copy skips the clear runs and moves the opaque ones whole,
