@@ -1,5 +1,5 @@
 // The surface a software renderer draws into, reached directly for the two things it does
-// slowly: filling the background and copying pictures with clear pixels.
+// slowly there: filling the background and copying pictures.
 #pragma once
 
 #include <SDL.h>
@@ -21,7 +21,6 @@ public:
     // reach, unscaled and unmoved.
     bool available() const;
     // Both draw as the renderer would, within its clip, after what it has queued so far.
-    // The colour's pixels in the surface's own format.
     void fill(const SDL_Rect& rect, Color colour);
     void copy(SDL_Surface* sprite, const SDL_Rect& dst);
     // The format an opaque picture copies into the surface from fastest, row by row: the
