@@ -41,9 +41,6 @@ SDL_Texture* PictureCache::texture_for(const Picture& picture) {
         it->second.last_used = frame_;
         return it->second.item;
     }
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.argb.size() < static_cast<size_t>(picture.width) * picture.height)
-        return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
     if (!t) return nullptr;

@@ -40,17 +40,18 @@ TextCache::~TextCache() {
 
 const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text, Color color,
                                 Color background, int wrap_width, Alignment alignment,
-                                int seen_height, bool own_colour) {
+                                int seen_height) {
     if (!sized || text.empty()) return nullptr;
     const auto find = [&](Color key_color) {
         return texts_.find(
             TextProbe{sized, text, key_color, background, wrap_width, alignment, seen_height});
     };
-    bool recolourable = recolour_ && background < 0 && !own_colour;
+    bool recolourable = recolour_ && background < 0;
     auto it = find(recolourable ? kAnyColour : color);
     if (recolourable && it != texts_.end() && it->second.color != color) {
-        // The same caption shown in two colours at once (one on each side) keeps a texture
-        // of each colour, not a recolour each way each frame.
+        // The same caption shown in two colours at once (one on each side, or a disabled
+        // text's white copy under it) keeps a texture of each colour, not a recolour each way
+        // each frame.
         const auto own = find(color);
         if (own != texts_.end() || it->second.last_used == frame_) {
             recolourable = false;

@@ -38,11 +38,11 @@ public:
     // Lines broken at line feeds and wrapped to wrap_width (0: no wrapping), aligned among
     // themselves; over a known solid background (-1: none) composed onto it and opaque. Only
     // the lines that start above `seen_height` pixels (0: all), which left-aligned text drawn
-    // from the top of a bounded area needs. `own_colour`: a texture of this colour alone, for
-    // a second copy of a text drawn in the same frame. Null when there is nothing to draw.
+    // from the top of a bounded area needs. A second copy of a text drawn in the same frame
+    // in another colour gets a texture of its own. Null when there is nothing to draw.
     const TextBlock* get(const SizedFont* font, const std::string& text, Color color,
-                         Color background, int wrap_width, Alignment alignment, int seen_height = 0,
-                         bool own_colour = false);
+                         Color background, int wrap_width, Alignment alignment,
+                         int seen_height = 0);
     void begin_frame() { ++frame_; }
     // Texts unused for many frames go, so old captions do not wait for the bound.
     void end_frame();

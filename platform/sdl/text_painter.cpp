@@ -90,7 +90,7 @@ bool TextPainter::copy(const SizedFont* f, int scale, const std::string& text, c
     if (look.greyed) {
         // The engraved look of disabled text: a white copy one pixel down and right.
         if (const TextBlock* hi =
-                cache_.get(f, text, kWhite, -1, wrap_width, look.alignment, seen_height, true)) {
+                cache_.get(f, text, kWhite, -1, wrap_width, look.alignment, seen_height)) {
             const SDL_Rect lower{x + scale, y + scale, hi->w, hi->h};
             SDL_RenderCopy(renderer_, hi->texture, nullptr, &lower);
         }
