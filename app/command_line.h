@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless_driver.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/window/sdl_window.h"
 
 namespace zor {
 

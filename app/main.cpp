@@ -19,8 +19,8 @@
 #include "platform/headless/script_reader.h"
 #include "platform/os/paths.h"
 #include "platform/os/standard_streams.h"
-#include "platform/sdl/sdl_screenshot.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/draw/sdl_screenshot.h"
+#include "platform/sdl/window/sdl_window.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/forms/host.h"
 #include "platform/forms/timer.h"
 #include "platform/os/paths.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/window/sdl_window.h"
 
 namespace zor {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/headless/headless_media.h"
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
-#include "platform/sdl/offscreen_canvas.h"
+#include "platform/sdl/draw/offscreen_canvas.h"
 
 namespace zor {
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
-#include "platform/sdl/font_measure.h"
-#include "platform/sdl/offscreen_canvas.h"
-#include "platform/sdl/text_layout.h"
+#include "platform/sdl/draw/offscreen_canvas.h"
+#include "platform/sdl/text/font_measure.h"
+#include "platform/sdl/text/text_layout.h"
 
 namespace zor {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/timer.h"
 #include "platform/os/clock.h"
-#include "platform/sdl/offscreen_canvas.h"
+#include "platform/sdl/draw/offscreen_canvas.h"
 
 namespace zor {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
-#include "platform/sdl/offscreen_canvas.h"
+#include "platform/sdl/draw/offscreen_canvas.h"
 
 namespace zor {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "platform/forms/media_device.h"
 #include "platform/os/paths.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/audio/sdl_audio.h"
 #include "tools/pcm_levels.h"
 
 namespace {

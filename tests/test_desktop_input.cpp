@@ -11,9 +11,9 @@
 #include "platform/forms/form.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/timer.h"
-#include "platform/sdl/sdl_event_samples.h"
-#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/input/sdl_events.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/sdl/sdl_event_samples.h"
 
 namespace zor {
 namespace {

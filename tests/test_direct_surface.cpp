@@ -7,7 +7,7 @@
 
 #include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
-#include "platform/sdl/offscreen_canvas.h"
+#include "platform/sdl/draw/offscreen_canvas.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/test_form.h"
 

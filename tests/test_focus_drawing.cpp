@@ -9,7 +9,7 @@
 
 #include "platform/forms/keys.h"
 #include "platform/forms/twips.h"
-#include "platform/sdl/offscreen_canvas.h"
+#include "platform/sdl/draw/offscreen_canvas.h"
 #include "tests/support/front_end_fixture.h"
 
 namespace zor {

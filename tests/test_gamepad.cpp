@@ -18,11 +18,11 @@
 #include "platform/headless/headless_media.h"
 #include "platform/os/clock.h"
 #include "platform/os/settings_store.h"
-#include "platform/sdl/sdl_event_samples.h"
-#include "platform/sdl/sdl_gamepad.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/sdl/virtual_pad.h"
+#include "platform/sdl/input/sdl_gamepad.h"
+#include "platform/sdl/window/sdl_window.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/sdl/sdl_event_samples.h"
+#include "tests/support/sdl/virtual_pad.h"
 
 namespace zor {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless_driver.h"
-#include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/draw/sdl_screenshot.h"
 #include "tests/support/drive.h"
 
 namespace zor {

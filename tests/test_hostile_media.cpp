@@ -16,7 +16,7 @@
 
 #include "platform/formats/media_length.h"
 #include "platform/forms/media_device.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/audio/sdl_audio.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {

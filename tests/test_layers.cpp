@@ -96,6 +96,9 @@ TEST(Layers, OnlyTheDesktopBackendSeesSdl) {
     const std::regex sdl_header(R"(^(SDL2/)?SDL[_a-z0-9]*\.h$)");
     for (const auto& inc : all) {
         if (inc.file.rfind("platform/sdl/", 0) == 0) continue;
+        // The tests' own SDL helpers (a virtual pad, events made from plain values), linked into
+        // the tests alone: the one exception.
+        if (inc.file.rfind("tests/support/sdl/", 0) == 0) continue;
         // The benchmarks' reference is the least SDL program that shows a frame: SDL is its point.
         if (inc.file == "bench/reference.cpp" || inc.file == "bench/floor.cpp") continue;
         EXPECT_FALSE(std::regex_match(inc.target, sdl_header))

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/draw/sdl_screenshot.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_form.h"

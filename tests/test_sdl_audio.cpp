@@ -21,7 +21,7 @@
 
 #include "platform/formats/media_length.h"
 #include "platform/forms/media_device.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/audio/sdl_audio.h"
 #include "tools/pcm_levels.h"
 
 namespace zor {

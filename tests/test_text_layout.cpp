@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/font_measure.h"
-#include "platform/sdl/text_layout.h"
+#include "platform/sdl/text/font_measure.h"
+#include "platform/sdl/text/text_layout.h"
 
 namespace zor {
 namespace {

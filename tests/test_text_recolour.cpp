@@ -8,7 +8,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/twips.h"
-#include "platform/sdl/offscreen_canvas.h"
+#include "platform/sdl/draw/offscreen_canvas.h"
 #include "tests/support/fixtures.h"
 
 namespace zor {

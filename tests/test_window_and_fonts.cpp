@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/forms/window_layout.h"
-#include "platform/sdl/font_files.h"
+#include "platform/sdl/text/font_files.h"
 
 namespace zor {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/draw/sdl_screenshot.h"
 
 namespace zor {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/sdl/compound_text.h"
+#include "platform/sdl/window/compound_text.h"
 
 namespace zor {
 namespace {

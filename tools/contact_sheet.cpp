@@ -12,7 +12,7 @@
 #include "platform/forms/host.h"
 #include "platform/headless/headless_media.h"
 #include "platform/os/clock.h"
-#include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/draw/sdl_screenshot.h"
 
 namespace zor {
 namespace {

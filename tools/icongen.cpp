@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "media/art.h"
-#include "platform/sdl/png_file.h"
+#include "platform/sdl/draw/png_file.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "platform/os/clock.h"
 #include "platform/os/date_time.h"
 #include "platform/os/settings_store.h"
-#include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_view.h"
+#include "platform/sdl/audio/sdl_audio.h"
+#include "platform/sdl/window/sdl_view.h"
 
 namespace zor {
 namespace {

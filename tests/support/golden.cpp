@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/sdl/png_file.h"
-#include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/draw/png_file.h"
+#include "platform/sdl/draw/sdl_screenshot.h"
 
 namespace zor::testing {
 

@@ -32,7 +32,7 @@ rm -rf "$site.new" && mkdir -p "$site.new/media" "$site.new/fonts"
 cp tools/web/index.html "$site.new/"
 cp "$web/cmake/zorubaton.js" "$web/cmake/zorubaton.wasm" "$site.new/"
 cp "$web"/media/{snd.wav,boo.wav,music1.mid,music1.wav} "$site.new/media/"
-# The families the layout's fonts map to (platform/sdl/font_files.cpp), from their packages.
+# The families the layout's fonts map to (platform/sdl/text/font_files.cpp), from their packages.
 cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf \
   /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf "$site.new/fonts/"
 cp /usr/share/doc/fonts-ipafont-gothic/copyright "$site.new/fonts/LICENSE.txt"

@@ -1,0 +1,76 @@
+#include "platform/sdl/draw/direct_surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zor {
+
+DirectSurface::DirectSurface(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SDL_Surface* DirectSurface::surface() const {
+    if (target_) return target_;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    return window ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool DirectSurface::available() const {
+    if (!software_ || !enabled_) return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    if (sx != 1 || sy != 1 || viewport.x != 0 || viewport.y != 0) return false;
+    const SDL_Surface* s = surface();
+    return s && s->pixels && s->format->BytesPerPixel == 4;
+}
+
+SDL_Rect DirectSurface::begin(SDL_Surface* target) {
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    SDL_Rect clip = whole;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&clip, &whole, &clip)) clip = {0, 0, 0, 0};
+    }
+    return clip;
+}
+
+void DirectSurface::fill(const SDL_Rect& rect, Color colour) {
+    SDL_Surface* target = surface();
+    SDL_Rect area{};
+    const SDL_Rect clip = begin(target);
+    if (!SDL_IntersectRect(&clip, &rect, &area)) return;
+    const uint32_t pixel =
+        SDL_MapRGBA(target->format, static_cast<Uint8>(red_of(colour)),
+                    static_cast<Uint8>(green_of(colour)), static_cast<Uint8>(blue_of(colour)), 255);
+    // SDL's own fill streams past the cache; the rows of a changed part are read again at
+    // once, by the pictures drawn over them and by the display.
+    const auto row = [target, &area](int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                           static_cast<size_t>(y) * target->pitch) +
+               area.x;
+    };
+    uint32_t* first = row(area.y);
+    std::fill_n(first, area.w, pixel);
+    for (int y = area.y + 1; y < area.y + area.h; ++y)
+        std::memcpy(row(y), first, static_cast<size_t>(area.w) * 4);
+}
+
+Uint32 DirectSurface::opaque_format() const {
+    const SDL_Surface* s = surface();
+    if (s && s->format->format == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_RGB888;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+void DirectSurface::copy(SDL_Surface* sprite, const SDL_Rect& dst) {
+    SDL_Surface* target = surface();
+    SDL_Rect clip = begin(target);
+    SDL_Rect at = dst;
+    SDL_SetClipRect(target, &clip);
+    SDL_BlitSurface(sprite, nullptr, target, &at);
+}
+
+}  // namespace zor

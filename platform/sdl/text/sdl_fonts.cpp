@@ -1,0 +1,145 @@
+#include "platform/sdl/text/sdl_fonts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "platform/sdl/text/font_files.h"
+
+namespace zor {
+namespace {
+
+constexpr const char* kNoJapaneseFont =
+    "no installed font covers Japanese; install fonts-ipafont-gothic";
+constexpr uint32_t kJapaneseProbe = 0x30BE;  // ゾ
+
+}  // namespace
+
+FontLibrary::FontLibrary() {
+    // Reference-counted by SDL_ttf, so several libraries (window, screenshots) may coexist.
+    if (TTF_Init() != 0) std::cerr << "zorubaton: cannot start SDL_ttf: " << TTF_GetError() << "\n";
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, face] : faces_)
+        if (face.font) TTF_CloseFont(face.font);
+    TTF_Quit();
+}
+
+namespace {
+
+// SDL_ttf 2.0.18 learnt to resize an open face; before that each size is a face of its own.
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+constexpr bool kResizableFaces = true;
+#else
+constexpr bool kResizableFaces = false;
+#endif
+
+}  // namespace
+
+TTF_Font* SizedFont::use() const {
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+    if (face_->pixels != pixels_ && TTF_SetFontSize(face_->font, pixels_) == 0)
+        face_->pixels = pixels_;
+#endif
+    if (face_->style != style_) {
+        TTF_SetFontStyle(face_->font, style_);
+        face_->style = style_;
+    }
+    return face_->font;
+}
+
+std::string FontLibrary::file_for(const std::string& family, bool bold) {
+    const auto key = std::make_pair(family, bold);
+    const auto it = files_.find(key);
+    if (it != files_.end()) return it->second;
+    std::string file = font_file_for(family, bold);
+    files_[key] = file;
+    return file;
+}
+
+const SizedFont* FontLibrary::get(const Font& font, int scale) {
+    // Points at 96 dots per inch, then the window's scale: text is sharp at every scale.
+    const int pixels = std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0 * scale)));
+    const bool bold = font.bold || substitute_is_bold(font.name);
+    const int style = (bold ? TTF_STYLE_BOLD : 0) | (font.italic ? TTF_STYLE_ITALIC : 0) |
+                      (font.underline ? TTF_STYLE_UNDERLINE : 0);
+    // Every frame asks again: answer from the request alone, copying no names.
+    const auto asked = requests_.find(std::make_tuple(std::string_view(font.name), pixels, style));
+    if (asked != requests_.end()) return asked->second;
+    const SizedFont* found = open(font.name, bold, pixels, style);
+    requests_.emplace(std::make_tuple(font.name, pixels, style), found);
+    return found;
+}
+
+// The layout font's substitute, else any installed font that covers Japanese.
+const SizedFont* FontLibrary::open(const std::string& name, bool bold, int pixels, int style) {
+    if (const SizedFont* font = open_file(file_for(name, bold), pixels, style)) return font;
+    if (!fallbacks_listed_) fallbacks_ = japanese_font_files();
+    fallbacks_listed_ = true;
+    for (const std::string& file : fallbacks_)
+        if (const SizedFont* font = open_file(file, pixels, style)) return font;
+    if (!reported_missing_) std::cerr << "zorubaton: " << kNoJapaneseFont << "\n";
+    reported_missing_ = true;
+    return nullptr;
+}
+
+const SizedFont* FontLibrary::open_file(const std::string& file, int pixels, int style) {
+    if (file.empty()) return nullptr;
+    const auto key = std::make_tuple(file, pixels, style);
+    auto it = sized_.find(key);
+    if (it == sized_.end()) {
+        SizedFont sized;  // a failure is remembered too, so it costs nothing next frame
+        if (FontFace* face = face_for(file, pixels)) {
+            sized.face_ = face;
+            sized.pixels_ = pixels;
+            sized.style_ = style;
+        }
+        it = sized_.emplace(key, sized).first;
+    }
+    return it->second.face_ ? &it->second : nullptr;
+}
+
+// A face is taken only when it opens and draws Japanese: fontconfig may list a file that has
+// gone, or a family name may belong to a font without the glyphs.
+FontFace* FontLibrary::face_for(const std::string& file, int pixels) {
+    const auto key = std::make_pair(file, kResizableFaces ? 0 : pixels);
+    auto it = faces_.find(key);
+    if (it == faces_.end()) {
+        FontFace face;
+        face.font = TTF_OpenFont(file.c_str(), pixels);
+        if (!face.font) {
+            if (!reported_unopened_)
+                std::cerr << "zorubaton: cannot open font " << file << ": " << TTF_GetError()
+                          << "\n";
+            reported_unopened_ = true;
+        } else if (!TTF_GlyphIsProvided32(face.font, kJapaneseProbe)) {
+            TTF_CloseFont(face.font);
+            face.font = nullptr;
+        } else {
+            face.pixels = pixels;
+            face.style = TTF_GetFontStyle(face.font);
+        }
+        it = faces_.emplace(key, face).first;
+    }
+    return it->second.font ? &it->second : nullptr;
+}
+
+bool FontLibrary::covers_japanese(std::string& problem) {
+    // The message boxes' font: what every screen needs at the least.
+    const bool reported = reported_missing_;
+    reported_missing_ = true;  // the caller tells the user, once
+    const bool covered = get(Font{"ＭＳ Ｐゴシック", 9, false, false, false}, 1) != nullptr;
+    reported_missing_ = covered ? reported : true;
+    if (!covered) problem = kNoJapaneseFont;
+    return covered;
+}
+
+FitCount fit_count(TTF_Font* font) {
+    return [font](const char* text, int width, int& count) {
+        int extent = 0;
+        return TTF_MeasureUTF8(font, text, width, &extent, &count) == 0;
+    };
+}
+
+}  // namespace zor

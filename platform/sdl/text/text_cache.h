@@ -1,0 +1,86 @@
+// Laid-out text rendered to textures, kept while it is shown.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "platform/forms/color.h"
+#include "platform/forms/control.h"
+#include "platform/sdl/text/sdl_fonts.h"
+
+namespace zor {
+
+struct TextBlock {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t last_used = 0;
+    SDL_Rect ink{0, 0, 0, 0};       // where its glyphs cover any pixel, in the block
+    Color color = 0;                // what the texture holds now
+    std::vector<uint8_t> coverage;  // a recoloured block's alpha, where its texture loses it
+};
+
+class TextCache {
+public:
+    // `recolour`: a blended text keeps one texture whatever its colour, recoloured when the
+    // colour changes (else one texture a colour, which tests compare it with).
+    TextCache(SDL_Renderer* renderer, bool recolour);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Lines broken at line feeds and wrapped to wrap_width (0: no wrapping), aligned among
+    // themselves; over a known solid background (-1: none) composed onto it and opaque. Only
+    // the lines that start above `seen_height` pixels (0: all), which left-aligned text drawn
+    // from the top of a bounded area needs. A second copy of a text drawn in the same frame
+    // in another colour gets a texture of its own. Null when there is nothing to draw.
+    const TextBlock* get(const SizedFont* font, const std::string& text, Color color,
+                         Color background, int wrap_width, Alignment alignment,
+                         int seen_height = 0);
+    void begin_frame() { ++frame_; }
+    // Texts unused for many frames go, so old captions do not wait for the bound.
+    void end_frame();
+    // Every text the frame just drawn did not use goes: another screen has been drawn whole.
+    void keep_only_this_frame();
+    // The bytes the texts hold: their textures and a recoloured block's alpha.
+    size_t bytes() const { return bytes_; }
+    // How many times a kept text has been recoloured.
+    uint64_t recolours() const { return recolours_; }
+
+    // Room for every text of the largest screen at scale 4 (the help's, 11 MB) or for the hub's
+    // pulsing banner at every size it takes (10 MB), which a smaller bound would render anew on
+    // every tick, with room to spare for an arena's captions.
+    static constexpr size_t kMaxBytes = 32u << 20;
+
+private:
+    using TextKey = std::tuple<const SizedFont*, std::string, Color, Color, int, Alignment, int>;
+    // The same key over the caller's text, so a frame's lookups copy no strings.
+    using TextProbe =
+        std::tuple<const SizedFont*, std::string_view, Color, Color, int, Alignment, int>;
+
+    TextBlock render(const SizedFont* font, const std::string& text, Color color, Color background,
+                     int wrap_width, Alignment alignment, int seen_height, bool recolourable);
+    // The texture's colour changed in place, its alpha kept.
+    void recolour(TextBlock& block, Color color) const;
+    // Drops the least recently used texts until `needed` more bytes fit the bound.
+    void make_room(size_t needed);
+
+    SDL_Renderer* renderer_;
+    std::map<TextKey, TextBlock, std::less<>> texts_;
+    size_t bytes_ = 0;
+    bool recolour_;
+    // A software texture is the very pixels it was given, so a recolour reads its alpha back
+    // from them; elsewhere a locked texture need not hold them and the alpha is kept aside.
+    bool software_ = false;
+    bool rendered_since_sweep_ = false;
+    uint64_t frame_ = 0;
+    uint64_t recolours_ = 0;
+};
+
+}  // namespace zor

@@ -1,0 +1,110 @@
+#include "platform/sdl/window/sdl_view.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/forms/form.h"
+#include "platform/forms/host.h"
+#include "platform/forms/twips.h"
+#include "platform/sdl/draw/frame_presenter.h"
+#include "platform/sdl/input/sdl_events.h"
+#include "platform/sdl/text/sdl_fonts.h"
+#include "platform/sdl/window/window_sync.h"
+
+namespace zor {
+
+struct SdlView::Parts {
+    ~Parts() {
+        presenter.reset();  // its textures die with the renderer
+        sync.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        fonts.reset();
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool video = false;
+    std::unique_ptr<FontLibrary> fonts;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<FramePresenter> presenter;
+    std::unique_ptr<WindowSync> sync;
+    // The page's canvas has no frame and no desktop to keep it on: scale 1, placed as asked.
+    WindowFit fit = [] {
+        WindowFit f(1, {1, 1});
+        f.fit({0, 0, 1 << 20, 1 << 20}, Borders{});
+        return f;
+    }();
+    int out_w = -1, out_h = -1;
+};
+
+SdlView::SdlView() : parts_(std::make_unique<Parts>()) {}
+SdlView::~SdlView() = default;
+
+bool SdlView::start(std::string& problem) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        problem = std::string("cannot start the display: ") + SDL_GetError();
+        return false;
+    }
+    parts_->video = true;
+    SDL_StopTextInput();
+    parts_->fonts = std::make_unique<FontLibrary>();
+    return parts_->fonts->covers_japanese(problem);
+}
+
+MessageBoxButtonPlaces SdlView::lay_out_box(const MessageBoxRequest& request, int w, int h) {
+    if (!parts_->presenter) return {};
+    return parts_->presenter->lay_out_box(request, w, h);
+}
+
+bool SdlView::open(const Host& host, std::string& problem) {
+    int w = 320, h = 240;
+    if (const Form* form = host.active_form()) {
+        w = std::max(1, static_cast<int>(px_ceil(form->ScaleWidth, 1)));
+        h = std::max(1, static_cast<int>(px_ceil(form->ScaleHeight, 1)));
+    }
+    parts_->window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                      SDL_WINDOW_HIDDEN);
+    if (!parts_->window) {
+        problem = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    parts_->renderer = SDL_CreateRenderer(parts_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!parts_->renderer) {
+        problem = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    parts_->presenter = std::make_unique<FramePresenter>(parts_->renderer, *parts_->fonts);
+    parts_->sync = std::make_unique<WindowSync>(parts_->window);
+    return true;
+}
+
+void SdlView::take_events(std::vector<StepEvent>& events) {
+    // The letterbox follows the output as it is, whether or not its event came yet.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(parts_->renderer, &ow, &oh);
+    if (ow != parts_->out_w || oh != parts_->out_h) {
+        parts_->out_w = ow;
+        parts_->out_h = oh;
+        events.push_back(StepEvent::resized(ow, oh));
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        StepEvent event;
+        // A window that cannot be moved by hand has no place to keep.
+        if (step_event_from_sdl(e, event) && event.kind != StepEvent::Kind::Moved)
+            events.push_back(event);
+    }
+}
+
+void SdlView::show(const CoreStep& step, Host& host, const StepResult& result) {
+    Form* form = host.active_form();
+    if (form)
+        parts_->sync->follow(*form, step.client_width(), step.client_height(),
+                             step.windowed_scale(), false, parts_->fit);
+    if (result.frame != Frame::None)
+        parts_->presenter->present(step, form, result.frame == Frame::Whole);
+}
+
+}  // namespace zor

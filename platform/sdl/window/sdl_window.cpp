@@ -1,0 +1,395 @@
+#include "platform/sdl/window/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/formats/printable_text.h"
+#include "platform/forms/application.h"
+#include "platform/forms/core_step.h"
+#include "platform/forms/host.h"
+#include "platform/forms/input_recorder.h"
+#include "platform/forms/paced_time.h"
+#include "platform/forms/twips.h"
+#include "platform/forms/window_layout.h"
+#include "platform/forms/window_memory.h"
+#include "platform/os/clock.h"
+#include "platform/os/date_time.h"
+#include "platform/os/file_write.h"
+#include "platform/os/paths.h"
+#include "platform/os/settings_store.h"
+#include "platform/sdl/audio/sdl_audio.h"
+#include "platform/sdl/draw/frame_presenter.h"
+#include "platform/sdl/draw/sdl_renderer.h"
+#include "platform/sdl/input/sdl_events.h"
+#include "platform/sdl/input/sdl_gamepad.h"
+#include "platform/sdl/window/display_check.h"
+#include "platform/sdl/window/first_frame_report.h"
+#include "platform/sdl/window/presenter.h"
+#include "platform/sdl/window/window_sync.h"
+
+namespace zor {
+namespace {
+
+// Room for the events of one wait; more only grow it once.
+constexpr size_t kEventsAtOnce = 64;
+
+int client_px(float twips) {
+    return static_cast<int>(px_ceil(twips, 1));
+}
+
+// Starts SDL, the fonts and the window, then drives the core step: it sleeps until the next
+// deadline or an event, hands the step what came in, and presents the frames it asks for.
+// With no folder to save in, the game's own store has said so; the window's memory stays quiet.
+SettingsStore::Reporter window_memory_reporter(const std::string& folder) {
+    if (folder.empty()) return [](const std::string&) {};
+    return {};
+}
+
+class Desktop {
+public:
+    Desktop(Application& app, const WindowOptions& options)
+        : app_(app),
+          options_(options),
+          seed_(options.seed.value_or(
+              static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()))),
+          start_time_(local_now()),
+          store_(default_store_folder()),
+          window_store_(default_store_folder(), window_memory_reporter(default_store_folder())),
+          memory_(recall_window(window_store_)) {}
+
+    ~Desktop() {
+        // The window goes first, so the user sees the program end at once; closing the audio
+        // device (waiting for its thread, freeing the synth) follows unseen.
+        presenter_.reset();  // its textures die with the renderer
+        sync_.reset();
+        surface_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        pads_.reset();
+        step_.reset();
+        host_.reset();
+        fonts_.reset();
+        media_.reset();
+        SDL_Quit();
+    }
+
+    int run() {
+        if (!display_expected()) {
+            std::cerr << "zorubaton: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                         "start it from a desktop session, or use --headless\n";
+            return 1;
+        }
+        // The software renderer needs no GPU stack; that keeps start-up quick and memory low.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // The window class (app id on Wayland) the menu entry names, whatever the file's name.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", "zorubaton", 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zorubaton", 0);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::cerr << "zorubaton: cannot start the display: " << SDL_GetError() << "\n";
+            return 1;
+        }
+        if (!video_driver_chosen() && !shows_on_a_screen(SDL_GetCurrentVideoDriver())) {
+            // SDL falls back to a driver that shows nothing; running unseen helps nobody.
+            std::cerr << "zorubaton: no display could be opened (SDL fell back to its "
+                      << SDL_GetCurrentVideoDriver() << " driver)\n";
+            return 1;
+        }
+        SDL_StopTextInput();
+        pads_ = std::make_unique<SdlGamepads>();  // started once the first frame is shown
+        fonts_ = std::make_unique<FontLibrary>();
+        if (std::string problem; !fonts_->covers_japanese(problem)) {
+            std::cerr << "zorubaton: " << problem << "\n";
+            return 1;
+        }
+        media_ = make_sdl_media_engine();
+
+        host_ = std::make_unique<Host>(services());
+        if (!options_.record_path.empty())
+            recorder_ = std::make_unique<InputRecorder>(*host_, recording_args());
+        step_ = std::make_unique<CoreStep>(*host_, step_settings());
+        app_.register_forms(*host_);
+        step_->start(app_.first_form());
+        // A kept scale is asked for as a given one is, and capped by the fit the same way.
+        fit_.emplace(options_.scale > 0 ? options_.scale : memory_.scale, largest_screen());
+        if (!open_window()) return 1;
+        // A scale given on the command line is the player's choice from now on.
+        if (options_.scale > 0 && options_.scale != memory_.scale) {
+            memory_.scale = options_.scale;
+            remember_window(window_store_, memory_);
+        }
+        loop();
+        if (options_.at_exit) options_.at_exit(*host_);
+        return save_recording() ? 0 : 1;
+    }
+
+private:
+    Services services() {
+        Services s;
+        s.clock = &clock_;
+        s.media = media_.get();
+        s.store = &store_;
+        s.program_folder = options_.program_folder;
+        // As the driver seeds each arena from --seed and its clock, so a recording replays.
+        s.random_seed = [this] { return seed_ + static_cast<uint64_t>(clock_.now_us() / 1000); };
+        if (recorder_ || !options_.record_path.empty())
+            s.now = [this] { return add_seconds(start_time_, clock_.now_us() / 1'000'000); };
+        else
+            s.now = [] { return local_now(); };
+        return s;
+    }
+
+    std::string recording_args() const {
+        return "--seed " + std::to_string(seed_) + " --now \"" + date_text(start_time_) + " " +
+               time_text(start_time_) + "\"";
+    }
+
+    bool save_recording() {
+        if (!recorder_) return true;
+        std::string why;
+        if (write_whole_file(options_.record_path, recorder_->script(), why)) return true;
+        std::cerr << "zorubaton: cannot write the recording " << printable(options_.record_path)
+                  << ": " << why << "\n";
+        return false;
+    }
+
+    StepSettings step_settings() {
+        StepSettings s;
+        s.fullscreen = options_.fullscreen.value_or(memory_.fullscreen);
+        s.observer = recorder_.get();
+        s.windowed_scale = [this](int w, int h) { return scale_for(w, h); };
+        s.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
+            return presenter_ ? presenter_->lay_out_box(request, w, h) : MessageBoxButtonPlaces{};
+        };
+        return s;
+    }
+
+    int scale_for(int w, int h) const { return fit_ ? fit_->scale_for({w, h}) : 1; }
+
+    // The largest screen the program names, and never smaller than the first.
+    Size largest_screen() const {
+        Size s = app_.largest_screen();
+        if (const Form* form = host_->active_form()) {
+            s.w = std::max(s.w, client_px(form->ScaleWidth));
+            s.h = std::max(s.h, client_px(form->ScaleHeight));
+        }
+        return s;
+    }
+
+    static Rect desktop_area(int display) {
+        SDL_Rect bounds{0, 0, 1024, 768}, usable{0, 0, 0, 0};
+        SDL_GetDisplayBounds(display, &bounds);
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = bounds;
+        return usable_area({bounds.x, bounds.y, bounds.w, bounds.h},
+                           {usable.x, usable.y, usable.w, usable.h});
+    }
+
+    // The display a window wanted at (x, y) opens on.
+    static int display_at(int x, int y) {
+        const SDL_Point p{x, y};
+        for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayBounds(i, &r) == 0 && SDL_PointInRect(&p, &r)) return i;
+        }
+        return 0;
+    }
+
+    void tell_when_the_scale_does_not_fit() {
+        // Only a scale the player gave this run is told; a kept one that no longer fits is not.
+        if (told_scale_ || options_.scale <= 0 || fit_->requested_fits()) return;
+        told_scale_ = true;
+        const Rect& u = fit_->usable();
+        std::cerr << "zorubaton: --scale " << fit_->requested() << " does not fit the desktop ("
+                  << u.w << "x" << u.h << " usable); using " << fit_->scale() << "\n";
+    }
+
+    // Once the window manager has framed the window, the fit is made again with its real
+    // decorations; true when it was. A driver that cannot tell them keeps the estimate.
+    bool learn_decorations() {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+            decorations_known_ = true;
+            return false;
+        }
+        if ((top | left | bottom | right) == 0) return false;  // not framed yet
+        decorations_known_ = true;
+        fit_->fit(desktop_area(std::max(0, SDL_GetWindowDisplayIndex(window_))),
+                  {top, left, bottom, right});
+        if (presenter_ && presenter_->frames() > 0) tell_when_the_scale_does_not_fit();
+        step_->refit();
+        sync_->reapply();
+        return true;
+    }
+
+    // The window is made at the first screen's size and place: resizing it afterwards would
+    // cost a new window surface and the X server's round trips before the first frame.
+    bool open_window() {
+        int w = 320, h = 240, x = 0, y = 0;
+        if (const Form* form = host_->active_form()) {
+            w = client_px(form->ScaleWidth);
+            h = client_px(form->ScaleHeight);
+            x = static_cast<int>(px_exact(form->Left));
+            y = static_cast<int>(px_exact(form->Top));
+        }
+        fit_->fit(desktop_area(display_at(x, y)), kEstimatedBorders);
+        const int scale = scale_for(w, h);
+        w *= scale;
+        h *= scale;
+        // SDL places the frame of a window it has not shown yet.
+        const PixelPoint at = fit_->position({x, y}, {w, h});
+        x = at.x - kEstimatedBorders.left;
+        y = at.y - kEstimatedBorders.top;
+        window_ = SDL_CreateWindow("", x, y, std::max(1, w), std::max(1, h), SDL_WINDOW_HIDDEN);
+        if (!window_) {
+            std::cerr << "zorubaton: cannot open a window: " << SDL_GetError() << "\n";
+            return false;
+        }
+        surface_ = std::make_unique<Presenter>(window_);
+        renderer_ = surface_->renderer();
+        if (!renderer_) {
+            std::cerr << "zorubaton: cannot draw in the window: " << SDL_GetError() << "\n";
+            return false;
+        }
+        presenter_ = std::make_unique<FramePresenter>(renderer_, *fonts_, surface_.get());
+        sync_ = std::make_unique<WindowSync>(window_);
+        events_.reserve(kEventsAtOnce);
+        return true;
+    }
+
+    void loop() {
+        for (;;) {
+            follow_output_size();
+            // A run that counts frames must see them come even on a screen where nothing moves.
+            if (options_.quit_after_frames) step_->redraw_whole();
+            // The timers due before the events came run first, then each event at its time;
+            // timers left due at that time (a box answered) run before the next event.
+            run_timers();
+            pads_->state().due(real_clock_.now_us(), events_);
+            for (const StepEvent& e : events_) {
+                if (host_->ended()) break;
+                step_->handle(e);
+                run_timers();
+            }
+            events_.clear();
+            const StepResult r = step_->result();
+            if (r.ended) return;
+            const int w = step_->client_width(), h = step_->client_height();
+            if (r.fullscreen_changed) {
+                sync_->set_fullscreen(step_->fullscreen(), w, h, step_->windowed_scale());
+                memory_.fullscreen = step_->fullscreen();
+                remember_window(window_store_, memory_);
+            }
+            if (const Form* form = host_->active_form())
+                sync_->follow(*form, w, h, step_->windowed_scale(), step_->fullscreen(), *fit_);
+            if (!decorations_known_ && !step_->fullscreen() && learn_decorations()) continue;
+            if (r.frame != Frame::None) present(r.frame == Frame::Whole);
+            if (options_.quit_after_frames && presenter_->frames() >= options_.quit_after_frames)
+                return;
+            std::optional<int64_t> wake;
+            if (r.deadline_us) wake = paced_.real_at(*r.deadline_us);
+            if (const auto repeat = pads_->state().next_repeat_us();
+                repeat && (!wake || *repeat < *wake))
+                wake = repeat;
+            wait_for_events(wake);
+        }
+    }
+
+    void run_timers() {
+        const int64_t t =
+            paced_.target(real_clock_.now_us(), clock_.now_us(),
+                          host_->pending_message_box() != nullptr, host_->next_due_us());
+        while (step_->run_next_timer(t)) {
+        }
+        // A box a timer opened holds the time where it opened.
+        if (!host_->ended() && !host_->pending_message_box()) clock_.reach(t);
+    }
+
+    // The letterbox follows the output as it is, whether or not its event came yet.
+    void follow_output_size() {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        if (ow == out_w_ && oh == out_h_) return;
+        out_w_ = ow;
+        out_h_ = oh;
+        step_->handle(StepEvent::resized(ow, oh));
+    }
+
+    void present(bool whole) {
+        presenter_->present(*step_, host_->active_form(), whole);
+        if (presenter_->frames() == 1) {
+            if (options_.report_first_frame) report_first_frame(options_.started);
+            // Told once the window stands at its scale, the decorations known or not.
+            tell_when_the_scale_does_not_fit();
+            // SDL's device scan waits for the window; pads plugged in already come then.
+            pads_->start();
+        }
+    }
+
+    // Sleeps until the deadline or an event, never spinning, and takes every event waiting.
+    void wait_for_events(std::optional<int64_t> wake_real_us) {
+        int timeout = -1;
+        if (wake_real_us) {
+            const int64_t left = *wake_real_us - real_clock_.now_us();
+            timeout = left <= 0 ? 0 : static_cast<int>((left + 999) / 1000);
+        }
+        if (options_.quit_after_frames && (timeout < 0 || timeout > 16)) timeout = 16;
+        SDL_Event e;
+        const int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+        if (!got) return;
+        take(e);
+        while (SDL_PollEvent(&e)) take(e);
+    }
+
+    void take(const SDL_Event& e) {
+        if (pads_->take(e, real_clock_.now_us(), events_)) return;
+        StepEvent event;
+        if (!step_event_from_sdl(e, event)) return;
+        // Where the window manager first puts the window is not the player's move: the form
+        // keeps its place until the window is framed, and goes there then.
+        if (event.kind == StepEvent::Kind::Moved && !decorations_known_) return;
+        if (event.kind == StepEvent::Kind::Moved && !step_->fullscreen())
+            sync_->moved_by_hand(event.x, event.y);
+        events_.push_back(event);
+    }
+
+    Application& app_;
+    WindowOptions options_;
+    SteadyClock real_clock_;
+    ManualClock clock_;  // the program's time, paced by the real one
+    PacedTime paced_;
+    uint64_t seed_;
+    DateTime start_time_;
+    std::unique_ptr<InputRecorder> recorder_;
+    SettingsStore store_;
+    SettingsStore window_store_;  // window.ini: apart, so the game's file keeps its own keys
+    WindowMemory memory_;
+    std::unique_ptr<MediaEngine> media_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Presenter> surface_;
+    SDL_Renderer* renderer_ = nullptr;  // the surface's
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<FramePresenter> presenter_;
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<CoreStep> step_;
+    std::unique_ptr<WindowSync> sync_;
+    std::unique_ptr<SdlGamepads> pads_;
+    std::optional<WindowFit> fit_;
+    bool decorations_known_ = false;
+    bool told_scale_ = false;
+    std::vector<StepEvent> events_;
+    int out_w_ = -1, out_h_ = -1;
+};
+
+}  // namespace
+
+int run_window(Application& app, const WindowOptions& options) {
+    Desktop desktop(app, options);
+    return desktop.run();
+}
+
+}  // namespace zor
