@@ -30,7 +30,6 @@ std::vector<std::string> Host::registered_forms() const {
 template <class F>
 void Host::dispatch(F&& handler) {
     if (ended_) return;
-    ++generation_;
     if (depth_ > 0) {  // a handler that starts another: the outermost dispatch settles up
         handler();
         return;

@@ -95,8 +95,6 @@ public:
     std::vector<Form*> loaded_forms() const;
     Form* find_loaded(const std::string& name) const;
     bool is_loaded(uint64_t serial) const;
-    // Bumped whenever a handler ran; a renderer redraws when it changes.
-    uint64_t generation() const { return generation_; }
     // Texts of the message boxes shown, oldest first, until taken.
     std::vector<std::string> take_messages();
 
@@ -129,7 +127,6 @@ private:
     Control* mouse_target_ = nullptr;
     Form* mouse_form_ = nullptr;
     uint64_t show_counter_ = 0;
-    uint64_t generation_ = 0;
     int depth_ = 0;
     bool started_ = false;
     bool ended_ = false;

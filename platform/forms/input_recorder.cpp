@@ -3,40 +3,9 @@
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
-#include "platform/forms/keys.h"
+#include "platform/forms/key_names.h"
 
 namespace zor {
-
-std::string script_key_name(int key_code, int shift) {
-    std::string name;
-    if (shift & kShiftMask) name += "Shift+";
-    if (shift & kCtrlMask) name += "Ctrl+";
-    if (shift & kAltMask) name += "Alt+";
-    switch (key_code) {
-        case kKeyLeft:
-            return name + "Left";
-        case kKeyRight:
-            return name + "Right";
-        case kKeyUp:
-            return name + "Up";
-        case kKeyDown:
-            return name + "Down";
-        case kKeyF1:
-            return name + "F1";
-        case kKeyReturn:
-            return name + "Return";
-        case kKeySpace:
-            return name + "Space";
-        case kKeyTab:
-            return name + "Tab";
-        case kKeyEscape:
-            return name + "Escape";
-        default:
-            break;
-    }
-    if (key_code >= 'A' && key_code <= 'Z') return name + static_cast<char>(key_code);
-    return name + std::to_string(key_code);
-}
 
 namespace {
 // Milliseconds as the driver's `wait` reads them back to the same microsecond.

@@ -47,7 +47,4 @@ private:
     std::optional<size_t> ending_;
 };
 
-// The driver's name for a key: `Shift+Tab`, `Left`, `E`, `112`.
-std::string script_key_name(int key_code, int shift);
-
 }  // namespace zor

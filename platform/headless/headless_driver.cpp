@@ -17,7 +17,7 @@
 #include "platform/forms/timer.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/headless_media.h"
-#include "platform/headless/key_names.h"
+#include "platform/forms/key_names.h"
 #include "platform/headless/script_reader.h"
 #include "platform/headless/store_folder.h"
 #include "platform/headless/trace_command.h"
