@@ -94,8 +94,7 @@ BENCHMARK_CAPTURE(HubPulseTickAndFrameAtScale2, ChangedParts, true)->Unit(benchm
 void HostPassWithNothingDue(benchmark::State& state) {
     Bed bed;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bed.host.next_due_us());
-        bed.step.run_timers_up_to(bed.clock.now_us());
+        benchmark::DoNotOptimize(bed.step.step(bed.clock.now_us()));
     }
 }
 BENCHMARK(HostPassWithNothingDue)->Unit(benchmark::kNanosecond);

@@ -32,7 +32,7 @@ struct Game : GameBed {
         const Timer* frame = form->frame_timer();
         const uint64_t before = frame->runs();
         const uint64_t serial = form->serial();
-        if (const auto next = host.next_due_us()) step.run_next_timer(*next);
+        if (const auto next = step.result().wake_us) step.step(*next);
         media.clear_cues();
         return host.is_loaded(serial) ? frame->runs() - before : 0;
     }

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         while (host.next_due_us() && *host.next_due_us() > clock.now_us())
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         const auto ticked = std::chrono::steady_clock::now();
-        step.run_timers_up_to(clock.now_us());
+        step.step(clock.now_us());
         tick_ms = ms_since(ticked);
         thread_count = threads();
         cpu = cpu_ms();

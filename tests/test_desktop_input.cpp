@@ -11,7 +11,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/timer.h"
-#include "platform/sdl/input/sdl_events.h"
+#include "platform/sdl/input/desktop_input.h"
+#include "platform/sdl/input/sdl_gamepad.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/sdl/sdl_event_samples.h"
 
@@ -85,20 +86,25 @@ struct Desk : testing::HostFixture {
             return places;
         };
         desktop.emplace(host, s);
+        input.emplace(*desktop, pads);
         desktop->start("Panel");
-        desktop->step({}, clock.now_us());  // the first frame, as the desktop's loop begins
+        at(0);  // the first frame, as the desktop's loop begins
+        input->set_framed(true);
         feed(SdlEventSample::window(SampleWindowEvent::SizeChanged, w.out_w, w.out_h));
     }
     void open() { open(Desk::Window{}); }
 
-    // One SDL event through the backend's translation and one step; false when it is dropped.
+    // One SDL event through the desktop's input and one step at the real time now; false when
+    // it is dropped.
     bool feed(const SdlEventSample& sample) {
-        StepEvent e;
-        const bool taken = step_event_from_sdl(sample.event(), e);
-        std::vector<StepEvent> events;
-        if (taken) events.push_back(e);
-        last = desktop->step(events, clock.now_us());
+        const bool taken = input->take(sample.event(), real_us);
+        last = input->step(real_us);
         return taken;
+    }
+    // The loop woken at real_us with nothing come in.
+    void at(int64_t t_us) {
+        real_us = t_us;
+        last = input->step(real_us);
     }
     void key(const char* name, unsigned modifiers = 0, bool repeat = false) {
         feed(SdlEventSample::key_down(name, modifiers, repeat));
@@ -110,6 +116,9 @@ struct Desk : testing::HostFixture {
     Panel& panel() { return static_cast<Panel&>(*host.find_loaded("Panel")); }
 
     std::optional<CoreStep> desktop;
+    SdlGamepads pads;  // none plugged in
+    std::optional<DesktopInput> input;
+    int64_t real_us = 0;
     StepResult last;
 };
 
@@ -487,37 +496,37 @@ TEST(DesktopInput, WindowEvents) {
         e.open();
         e.feed(quit ? SdlEventSample::quit() : SdlEventSample::window(SampleWindowEvent::Close));
         EXPECT_TRUE(e.last.ended);
-        EXPECT_FALSE(e.last.deadline_us.has_value());
+        EXPECT_FALSE(e.last.wake_us.has_value());
     }
 }
 
 TEST(DesktopInput, TimersRunWhenDueAndAFrameComesOnlyWhenTheLookChanged) {
     Desk d;
     d.open();
-    EXPECT_EQ(d.last.deadline_us, 50'000);
-    d.last = d.desktop->step({}, 49'999);
+    EXPECT_EQ(d.last.wake_us, 50'000);
+    d.at(49'999);
     EXPECT_EQ(d.panel().blinks, 0);
-    d.last = d.desktop->step({}, 50'000);
+    d.at(50'000);
     EXPECT_EQ(d.panel().blinks, 1);
     EXPECT_EQ(d.last.frame, Frame::None);  // a run that changed nothing visible
-    EXPECT_EQ(d.last.deadline_us, 100'000);
+    EXPECT_EQ(d.last.wake_us, 100'000);
     d.panel().blink_shows = true;
-    d.last = d.desktop->step({}, 100'000);
+    d.at(100'000);
     EXPECT_EQ(d.panel().blinks, 2);
     EXPECT_EQ(d.last.frame, Frame::Changes);
-    EXPECT_EQ(d.last.deadline_us, 150'000);
-    // A clock that ran on by itself (the machine slept): one late run, not a burst.
-    d.clock.set_us(1'000'000);
-    d.last = d.desktop->step({}, 1'000'000);
+    EXPECT_EQ(d.last.wake_us, 150'000);
+    // Woken late by far (the machine slept): one late run, not a burst, and the rhythm goes on
+    // from there.
+    d.at(1'000'000);
     EXPECT_EQ(d.panel().blinks, 3);
-    EXPECT_EQ(d.last.deadline_us, 1'050'000);
+    EXPECT_EQ(d.last.wake_us, 1'050'000);
     // While a box waits no timer runs and only input wakes the step.
     d.key("M");
-    EXPECT_FALSE(d.last.deadline_us.has_value());
-    d.last = d.desktop->step({}, 2'000'000);
+    EXPECT_FALSE(d.last.wake_us.has_value());
+    d.at(2'000'000);
     EXPECT_EQ(d.panel().blinks, 3);
     d.key("Escape");
-    EXPECT_TRUE(d.last.deadline_us.has_value());
+    EXPECT_TRUE(d.last.wake_us.has_value());
 }
 
 }  // namespace

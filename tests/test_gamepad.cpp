@@ -18,6 +18,7 @@
 #include "platform/headless/headless_media.h"
 #include "platform/os/clock.h"
 #include "platform/os/settings_store.h"
+#include "platform/sdl/input/desktop_input.h"
 #include "platform/sdl/input/sdl_gamepad.h"
 #include "platform/sdl/window/sdl_window.h"
 #include "tests/support/scratch_folder.h"
@@ -53,6 +54,7 @@ public:
         StepSettings s = StepSettings::without_frames();
         s.observer = &heard;
         step_ = std::make_unique<CoreStep>(host_, s);
+        input_ = std::make_unique<DesktopInput>(*step_, pads);
         app_.register_forms(host_);
         step_->start(app_.first_form());
     }
@@ -60,11 +62,8 @@ public:
     // Moves both clocks on, the pad's repeats and the timers coming due, and routes what the
     // pad said, as the desktop's loop does.
     void at(int64_t t_us) {
-        std::vector<StepEvent> events;
-        VirtualPad::pump(pads, t_us, events);
-        pads.state().due(t_us, events);
-        step_->run_timers_up_to(t_us);
-        for (const StepEvent& e : events) step_->handle(e);
+        VirtualPad::pump(*input_, t_us);
+        input_->step(t_us);
     }
     // Runs on to t_us, waking for every repeat on the way.
     void until(int64_t t_us) {
@@ -103,6 +102,7 @@ private:
     ZorApplication app_;
     Host host_;
     std::unique_ptr<CoreStep> step_;
+    std::unique_ptr<DesktopInput> input_;
 };
 
 // One thing done to the pad at a time in ms; a negative axis value of 1 detaches it.

@@ -12,6 +12,7 @@
 #include "platform/forms/input_recorder.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/paced_time.h"
+#include "platform/forms/session.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/headless_media.h"
@@ -44,72 +45,56 @@ StepEvent release(float left, float top, float w, float h) {
                                static_cast<int>((top + h / 2) / 15));
 }
 
-// The desktop's run without SDL: its clock paced by "real" times the case gives.
+// The desktop's run without SDL: the session the desktop builds, its step woken at the "real"
+// times the case gives and a little late at every deadline, as the desktop's loop is.
 class PlayedRun {
 public:
     explicit PlayedRun(const std::string& store_folder)
-        : media_(clock_), store_(store_folder), host_(services()) {
-        StepSettings s;
-        s.observer = &recorder_;
-        step_ = std::make_unique<CoreStep>(host_, s);
-        app_.register_forms(host_);
-        step_->start(app_.first_form());
+        : session_(app_, options(store_folder), [this](const Clock& c) {
+              auto m = std::make_unique<HeadlessMediaEngine>(c);
+              media_ = m.get();
+              return m;
+          }) {
+        session_.start();
+        last_ = session_.step().result();
     }
 
     void play(const std::vector<Act>& acts, int64_t end_us) {
         for (const Act& a : acts) {
-            run_timers(a.at_us);
-            if (host_.ended()) return;
-            if (a.event.kind == StepEvent::Kind::MouseDown ||
-                a.event.kind == StepEvent::Kind::MouseUp)
-                step_->result();  // the placement follows the active screen, as before a frame
-            step_->handle(a.event);
-            run_timers(a.at_us);
+            wake_until(a.at_us);
+            if (last_.ended) return;
+            last_ = session_.step().step(a.event.at(a.at_us), a.at_us);
         }
-        run_timers(end_us);
+        wake_until(end_us);
     }
 
-    std::string script() const { return recorder_.script(); }
+    std::string script() const { return session_.recorder()->script(); }
     std::string final_dump() {
-        return dump(host_, app_, media_, static_cast<double>(clock_.now_us()) / 1000.0);
+        return dump(session_.host(), app_, *media_,
+                    static_cast<double>(session_.clock().now_us()) / 1000.0);
     }
 
 private:
-    Services services() {
-        Services s;
-        s.clock = &clock_;
-        s.media = &media_;
-        s.store = &store_;
+    static SessionOptions options(const std::string& store_folder) {
+        SessionOptions s;
+        s.store_folder = store_folder;
         s.program_folder = ZOR_MEDIA_DIR;
-        s.random_seed = [this] { return kSeed + static_cast<uint64_t>(clock_.now_us() / 1000); };
-        s.now = [this] { return add_seconds(kStart, clock_.now_us() / 1'000'000); };
+        s.seed = kSeed;
+        s.start_time = kStart;
+        s.record = true;
         return s;
     }
 
-    // Wakes at every deadline up to real_us, as the desktop's loop does.
-    void run_timers(int64_t real_us) {
-        for (auto due = host_.next_due_us(); due && paced_.real_at(*due) < real_us;
-             due = host_.next_due_us())
-            run_timers_at(paced_.real_at(*due) + 300);  // woken a little late
-        run_timers_at(real_us);
+    void wake_until(int64_t real_us) {
+        for (auto w = last_.wake_us; w && *w < real_us && !last_.ended; w = last_.wake_us)
+            last_ = session_.step().step(*w + 300);  // woken a little late
+        if (!last_.ended) last_ = session_.step().step(real_us);
     }
 
-    void run_timers_at(int64_t real_us) {
-        const int64_t t = paced_.target(real_us, clock_.now_us(), host_.pending_message_box(),
-                                        host_.next_due_us());
-        while (step_->run_next_timer(t)) {
-        }
-        if (!host_.ended() && !host_.pending_message_box()) clock_.reach(t);
-    }
-
-    ManualClock clock_;
-    HeadlessMediaEngine media_;
-    SettingsStore store_;
     ZorApplication app_;
-    Host host_;
-    InputRecorder recorder_{host_, "--seed 424242 --now \"2026/12/20 23:59:58\""};
-    std::unique_ptr<CoreStep> step_;
-    PacedTime paced_;
+    HeadlessMediaEngine* media_ = nullptr;  // the session's
+    Session session_;
+    StepResult last_;
 };
 
 std::string replayed_last_dump(const std::string& script, const std::string& store) {

@@ -121,7 +121,7 @@ TEST_F(TimerTest, EnablingOrChangingTheIntervalRestartsTheCountdown) {
 
 TEST_F(TimerTest, AStallResynchronisesInsteadOfBursting) {
     clock.advance_us(1'000'000);  // the machine slept a second
-    step.run_timers_up_to(clock.now_us());
+    step.step(clock.now_us());
     EXPECT_EQ(count("Fast"), 1);
     EXPECT_EQ(count("Slow"), 1);
     // The next run is one period after the late one, not the backlog.
@@ -135,7 +135,7 @@ TEST_F(TimerTest, ALateClockKeepsTheRunsOnWholePeriods) {
     form->Slow.set_Enabled(false);
     while (*host.next_due_us() <= 1'000'000) {
         clock.set_us(*host.next_due_us() + 3'000);
-        step.run_timers_up_to(clock.now_us());
+        step.step(clock.now_us());
     }
     ASSERT_EQ(count("Fast"), 64);
     for (int i = 0; i < 64; ++i)
@@ -147,7 +147,7 @@ TEST_F(TimerTest, ALateClockKeepsTheRunsOnWholePeriods) {
 TEST_F(TimerTest, AJumpingClockRunsEachTimerOnceAndResynchronisesOnlyPastAPeriod) {
     for (const double t : {20.0, 30.0, 80.0, 100.0, 111.25}) {
         clock.set_us(static_cast<int64_t>(t * 1000));
-        step.run_timers_up_to(clock.now_us());
+        step.step(clock.now_us());
     }
     const std::vector<std::pair<double, std::string>> expected = {
         {20, "Fast"},   // 4.375 late: next at 31.25

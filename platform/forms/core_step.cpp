@@ -7,6 +7,7 @@
 #include "platform/forms/host.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/pad.h"
+#include "platform/forms/timer.h"
 #include "platform/forms/twips.h"
 
 namespace zor {
@@ -28,24 +29,73 @@ bool CoreStep::ended() const {
     return host_.ended();
 }
 
+Form* CoreStep::active_form() const {
+    return host_.active_form();
+}
+
 StepResult CoreStep::step(std::span<const StepEvent> events, int64_t now_us) {
     for (const StepEvent& e : events) {
         if (host_.ended()) break;
+        // What fell due before the event came runs before it; timers left due when it ran
+        // (a box it answered) run before the next.
+        advance_to(e.at_us >= 0 ? std::min(e.at_us, now_us) : now_us);
         handle(e);
     }
-    run_timers_up_to(now_us);
+    advance_to(now_us);
     return result();
+}
+
+void CoreStep::advance_to(int64_t t_us) {
+    if (settings_.pacing == Pacing::Virtual) {
+        run_timers_up_to(t_us);
+        return;
+    }
+    const int64_t t = paced_.target(t_us, host_.clock().now_us(),
+                                    host_.pending_message_box() != nullptr, host_.next_due_us());
+    while (run_next_timer(t)) {
+    }
+    // A box a timer opened holds the time where it opened.
+    if (!host_.ended() && !host_.pending_message_box()) host_.clock().reach(t);
+}
+
+bool CoreStep::run_frame_ticks(long long n, int64_t idle_us) {
+    Form* form = host_.active_form();
+    const Timer* timer = form ? form->frame_timer() : nullptr;
+    if (!timer) return false;
+    const uint64_t serial = form->serial();
+    long long seen = 0;
+    uint64_t runs = timer->runs();
+    int64_t limit = host_.clock().now_us() + idle_us;
+    while (seen < n && !host_.ended()) {
+        if (!run_next_timer(limit)) {
+            if (!host_.ended() && !host_.pending_message_box()) host_.clock().reach(limit);
+            break;
+        }
+        if (!host_.is_loaded(serial)) break;
+        if (timer->runs() != runs) {
+            seen += static_cast<long long>(timer->runs() - runs);
+            runs = timer->runs();
+            limit = host_.clock().now_us() + idle_us;
+        }
+    }
+    return true;
 }
 
 StepResult CoreStep::result() {
     follow_active_form();
     StepResult r;
     r.frame = frame();
-    r.deadline_us = host_.next_due_us();
+    if (const auto due = host_.next_due_us())
+        r.wake_us = settings_.pacing == Pacing::RealTime ? paced_.real_at(*due) : *due;
     r.ended = host_.ended();
     r.fullscreen_changed = fullscreen_changed_;
+    r.form = host_.active_form();
     fullscreen_changed_ = false;
     return r;
+}
+
+const MessageBoxRequest* CoreStep::unanswered_box() const {
+    return host_.ended() ? nullptr : host_.pending_message_box();
 }
 
 void CoreStep::handle(const StepEvent& e) {

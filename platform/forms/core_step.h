@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/forms/message_box_input.h"
+#include "platform/forms/paced_time.h"
 #include "platform/forms/step_event.h"
 #include "platform/forms/step_observer.h"
 #include "platform/forms/window_layout.h"
@@ -28,12 +29,26 @@ enum class Frame {
 
 struct StepResult {
     Frame frame = Frame::None;
-    std::optional<int64_t> deadline_us;  // the next timer's due time; none: only input wakes it
+    // When the next timer falls due, on the host's clock: the step wants to be called again
+    // then. None: only input wakes it.
+    std::optional<int64_t> wake_us;
     bool ended = false;
     bool fullscreen_changed = false;  // the host switches; fullscreen() is the new state
+    Form* form = nullptr;             // the screen to present
+};
+
+// How the host's time becomes the program's.
+enum class Pacing {
+    // The host's clock is the program's (the driver's and the tests' clock moved by hand):
+    // nothing is ever late, and every timer runs at its own due time.
+    Virtual,
+    // The host's clock is real time (the desktop, the page): the program's clock follows it
+    // less the spans in which the program stood still, a box waiting or a stall.
+    RealTime,
 };
 
 struct StepSettings {
+    Pacing pacing = Pacing::RealTime;
     // A host that draws has the look of the active form tracked to learn when a frame is due;
     // one that never draws saves that work.
     bool draws = true;
@@ -49,6 +64,7 @@ struct StepSettings {
     // For a host with no window: the driver, the tests, the benchmarks of the logic.
     static StepSettings without_frames() {
         StepSettings s;
+        s.pacing = Pacing::Virtual;
         s.draws = false;
         return s;
     }
@@ -56,25 +72,26 @@ struct StepSettings {
 
 class CoreStep {
 public:
+    // The host's clock moves the program's: with RealTime pacing the step moves `host`'s clock
+    // (which must be one moved by hand) itself.
     CoreStep(Host& host, StepSettings settings = {});
 
     // Opens the first screen.
     void start(const std::string& first_form);
-    // Routes the events that came in, runs every timer due by now_us, and says what is next.
+    // The one loop's step: each event in its order, the timers due before it came running
+    // first; then every timer due by now_us; then what the host must do next.
     StepResult step(std::span<const StepEvent> events, int64_t now_us);
-
-    // The parts of a step, for hosts that take them one at a time (the headless driver).
-    void handle(const StepEvent& event);
-    // A click on a control by name, as a script gives it.
+    StepResult step(const StepEvent& event, int64_t now_us) { return step({&event, 1}, now_us); }
+    StepResult step(int64_t now_us) { return step(std::span<const StepEvent>{}, now_us); }
+    // For a host on virtual time (the driver's `ticks`): runs the timers one by one until the
+    // active screen's frame timer has run n times, that screen has gone, or nothing falls due
+    // within idle_us of the last run, where the clock then stands. False when the screen has
+    // no frame timer.
+    bool run_frame_ticks(long long n, int64_t idle_us);
+    // A click on a control, as a script gives it.
     void click(Control& control);
     // The answer the next message box gets the moment it opens.
     void queue_answer(MessageBoxAnswer answer);
-    // Runs the earliest timer due by t_us, a clock moved by hand going to its due time first;
-    // false when none is due (or a box waits, or the program ended).
-    bool run_next_timer(int64_t t_us);
-    // Runs every timer due by t_us, each at its own due time, and leaves the clock at t_us
-    // unless the program ended.
-    void run_timers_up_to(int64_t t_us);
     // What the host must do now, without routing anything.
     StepResult result();
     // The next frame is drawn whole (a benchmark that counts frames asks for every one).
@@ -83,6 +100,8 @@ public:
     void refit() { client_w_ = client_h_ = -1; }
 
     bool ended() const;
+    // The screen shown now, as the next result will name it.
+    Form* active_form() const;
     bool fullscreen() const { return fullscreen_; }
     // The active screen's client area in pixels, and the window's scale for it, as of the last
     // result.
@@ -95,8 +114,15 @@ public:
     // The box waiting for its answer as the input stands on it.
     const MessageBoxInput* message_box() const { return box_ ? &*box_ : nullptr; }
     const MessageBoxRequest* message_box_request() const;
+    // A box the program opened that waits for an answer nobody queued.
+    const MessageBoxRequest* unanswered_box() const;
 
 private:
+    void handle(const StepEvent& e);
+    // Brings the program's time to the host's time t_us, running the timers due on the way.
+    void advance_to(int64_t t_us);
+    bool run_next_timer(int64_t t_us);
+    void run_timers_up_to(int64_t t_us);
     void key_down(const StepEvent& e);
     void pad(const StepEvent& e);
     void mouse(const StepEvent& e);
@@ -109,6 +135,7 @@ private:
 
     Host& host_;
     StepSettings settings_;
+    PacedTime paced_;
     std::deque<MessageBoxAnswer> answers_;
     std::optional<MessageBoxInput> box_;
     bool fullscreen_;

@@ -14,10 +14,10 @@
 #include "platform/forms/core_step.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
-#include "platform/forms/timer.h"
+#include "platform/forms/key_names.h"
+#include "platform/forms/session.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/headless_media.h"
-#include "platform/forms/key_names.h"
 #include "platform/headless/script_reader.h"
 #include "platform/headless/store_folder.h"
 #include "platform/headless/trace_command.h"
@@ -49,20 +49,22 @@ public:
     Run(Application& app, const HeadlessOptions& options, DateTime start)
         : app_(app),
           options_(options),
-          start_(start),
-          media_(clock_),
           folder_(options.store_dir),
-          store_(folder_.path()),
-          host_(make_services()),
-          step_(host_, StepSettings::without_frames()) {}
+          session_(app, session_options(options, folder_.path(), start),
+                   [this](const Clock& c) {
+                       auto media = std::make_unique<HeadlessMediaEngine>(c);
+                       media_ = media.get();
+                       return media;
+                   }),
+          host_(session_.host()),
+          step_(session_.step()) {}
 
     int execute(std::istream& script, std::ostream& out, std::ostream& err) {
         if (!folder_.problem().empty()) {
             err << "zorubaton: " << folder_.problem() << "\n";
             return 2;
         }
-        app_.register_forms(host_);
-        step_.start(app_.first_form());
+        session_.start();
         if (const int status = unanswered(err)) return status;
         if (step_.ended()) return finish(out, err, 0);
         {
@@ -94,16 +96,14 @@ public:
     }
 
 private:
-    Services make_services() {
-        Services s;
-        s.clock = &clock_;
-        s.media = &media_;
-        s.store = &store_;
-        s.program_folder = options_.program_folder;
-        s.random_seed = [this] {
-            return options_.seed + static_cast<uint64_t>(clock_.now_us() / 1000);
-        };
-        s.now = [this] { return add_seconds(start_, clock_.now_us() / 1'000'000); };
+    static SessionOptions session_options(const HeadlessOptions& options, const std::string& folder,
+                                          DateTime start) {
+        SessionOptions s;
+        s.store_folder = folder;
+        s.program_folder = options.program_folder;
+        s.seed = options.seed;
+        s.start_time = start;
+        s.step = StepSettings::without_frames();
         return s;
     }
 
@@ -127,34 +127,18 @@ private:
 
     // A box that the queued answers did not answer ends the run: nobody is there to answer it.
     int unanswered(std::ostream& err) {
-        const MessageBoxRequest* box = host_.pending_message_box();
-        if (!box || step_.ended()) return 0;
+        const MessageBoxRequest* box = step_.unanswered_box();
+        if (!box) return 0;
         err << "zorubaton: a message box has no answer queued: " << printable(box->text) << "\n";
         return 3;
     }
 
-    double now_ms() const { return static_cast<double>(clock_.now_us()) / 1000.0; }
+    int64_t now_us() const { return session_.clock().now_us(); }
+    double now_ms() const { return static_cast<double>(now_us()) / 1000.0; }
 
     void ticks(long long n) {
-        Form* form = host_.active_form();
-        const Timer* timer1 = form ? form->frame_timer() : nullptr;
-        if (!timer1) throw ScriptError{"'ticks' needs a screen with a frame timer"};
-        const uint64_t serial = form->serial();
-        long long seen = 0;
-        uint64_t runs = timer1->runs();
-        int64_t deadline = clock_.now_us() + kTicksIdleLimitUs;
-        while (seen < n && !step_.ended()) {
-            if (!step_.run_next_timer(deadline)) {
-                if (!step_.ended() && !host_.pending_message_box()) clock_.reach(deadline);
-                return;
-            }
-            if (!host_.is_loaded(serial)) return;
-            if (timer1->runs() != runs) {
-                seen += static_cast<long long>(timer1->runs() - runs);
-                runs = timer1->runs();
-                deadline = clock_.now_us() + kTicksIdleLimitUs;
-            }
-        }
+        if (!step_.run_frame_ticks(n, kTicksIdleLimitUs))
+            throw ScriptError{"'ticks' needs a screen with a frame timer"};
     }
 
     void command(const std::string& line, std::ostream& out) {
@@ -170,7 +154,7 @@ private:
             need_one_argument();
             double ms;
             if (!parse_number(arg, kMaxWaitMs, ms)) throw ScriptError{"bad wait time: " + arg};
-            step_.run_timers_up_to(clock_.now_us() + static_cast<int64_t>(ms * 1000));
+            step_.step(now_us() + static_cast<int64_t>(ms * 1000));
         } else if (verb == "ticks") {
             need_one_argument();
             double n;
@@ -181,7 +165,7 @@ private:
             need_one_argument();
             errno = 0;
             const TraceSteps steps{[&] { ticks(1); },
-                                   [&] { return dump(host_, app_, media_, now_ms()); },
+                                   [&] { return dump(host_, app_, *media_, now_ms()); },
                                    [&] { return now_ms(); }};
             const std::string bad = run_trace(host_, arg, steps, out);
             if (!bad.empty()) throw ScriptError{bad};
@@ -190,7 +174,7 @@ private:
             need_one_argument();
             int code, shift;
             if (!parse_key(arg, code, shift)) throw ScriptError{"unknown key: " + arg};
-            step_.handle(StepEvent::key_down(code, shift));
+            step_.step(StepEvent::key_down(code, shift), now_us());
         } else if (verb == "click") {
             need_one_argument();
             Form* form = host_.active_form();
@@ -207,7 +191,7 @@ private:
                 throw ScriptError{"answer takes OK or Cancel"};
         } else if (verb == "dump") {
             if (!arg.empty()) throw ScriptError{"dump takes no argument"};
-            const std::string text = dump(host_, app_, media_, now_ms());
+            const std::string text = dump(host_, app_, *media_, now_ms());
             errno = 0;  // so that a failed write can say why
             out << text << "\n" << std::flush;
             if (!out) throw OutputLost{};
@@ -223,7 +207,7 @@ private:
                 throw ScriptError{"shot " + path + ": " + why};
         } else if (verb == "close") {
             if (!arg.empty()) throw ScriptError{"close takes no argument"};
-            step_.handle(StepEvent::close());
+            step_.step(StepEvent::close(), now_us());
         } else {
             throw ScriptError{"unknown command: " + verb};
         }
@@ -231,13 +215,11 @@ private:
 
     Application& app_;
     const HeadlessOptions& options_;
-    DateTime start_;
-    ManualClock clock_;
-    HeadlessMediaEngine media_;
     StoreFolder folder_;
-    SettingsStore store_;
-    Host host_;
-    CoreStep step_;
+    HeadlessMediaEngine* media_ = nullptr;  // the session's
+    Session session_;
+    Host& host_;
+    CoreStep& step_;
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -12,24 +11,19 @@
 #include "platform/forms/application.h"
 #include "platform/forms/core_step.h"
 #include "platform/forms/form.h"
-#include "platform/forms/host.h"
+#include "platform/forms/session.h"
 #include "platform/forms/timer.h"
 #include "platform/os/clock.h"
-#include "platform/os/date_time.h"
-#include "platform/os/settings_store.h"
+#include "platform/os/settings_folder.h"
 #include "platform/sdl/audio/sdl_audio.h"
 #include "platform/sdl/window/sdl_view.h"
 
 namespace zor {
 namespace {
 
-// Timer runs later than this are a stall, not a frame's lateness.
-constexpr int64_t kCatchUpUs = 100'000;
-
 class Page {
 public:
-    Page(Application& app, const PageOptions& options)
-        : app_(app), options_(options), store_(default_store_folder()) {}
+    Page(Application& app, const PageOptions& options) : app_(app), options_(options) {}
 
     bool start() {
         std::string problem;
@@ -37,64 +31,41 @@ public:
             std::cerr << "zorubaton: " << problem << "\n";
             return false;
         }
-        // The page has no synth: each tune plays from the WAVE rendered from it at build time.
-        media_ = make_sdl_media_engine({}, TuneFiles::rendered_wave);
-        host_ = std::make_unique<Host>(services());
-        step_ = std::make_unique<CoreStep>(*host_, step_settings());
-        app_.register_forms(*host_);
-        step_->start(app_.first_form());
-        if (!view_.open(*host_, problem)) {
+        session_ = std::make_unique<Session>(app_, session_options(), [](const Clock&) {
+            // The page has no synth: each tune plays from the WAVE rendered from it at build
+            // time.
+            return make_sdl_media_engine({}, TuneFiles::rendered_wave);
+        });
+        session_->start();
+        if (!view_.open(session_->step().active_form(), problem)) {
             std::cerr << "zorubaton: " << problem << "\n";
             return false;
         }
         return true;
     }
 
-    // One animation frame: what came in since the last, the timers due by now, the frame.
-    // False once the game has ended.
+    // One animation frame: what came in since the last and the timers due by now, through the
+    // one step, then the frame. False once the game has ended.
     bool frame() {
-        view_.take_events(events_);
-        for (const StepEvent& e : events_) {
-            if (step_->ended()) break;
-            step_->handle(e);
-        }
-        events_.clear();
-        // The display's frames come at 60 Hz and the frame tick at 64: a run that falls one
-        // frame late is caught up at its own due time, where a run asked for at "now" would be
-        // taken for a stall and dropped. Runs further behind than that are a stall (a hidden
-        // tab), and the timers pick up their rhythm from now.
         const int64_t now = clock_.now_us();
-        for (auto due = host_->next_due_us(); due && *due <= now && now - *due < kCatchUpUs;
-             due = host_->next_due_us())
-            if (!step_->run_next_timer(*due)) break;  // a box waits, or the game ended
-        step_->run_timers_up_to(now);
-        const StepResult r = step_->result();
+        view_.take_events(events_, now);
+        const StepResult r = session_->step().step(events_, now);
+        events_.clear();
         if (r.ended) return false;
         // Fullscreen is the page's own (F11 and its button never reach the game).
-        view_.show(*step_, *host_, r);
-        report_frame_ticks();
+        view_.show(session_->step(), r);
+        report_frame_ticks(r.form);
         return true;
     }
 
 private:
-    Services services() {
-        Services s;
-        s.clock = &clock_;
-        s.media = media_.get();
-        s.store = &store_;
+    SessionOptions session_options() {
+        SessionOptions s;
+        s.store_folder = default_store_folder();
         s.program_folder = options_.program_folder;
-        s.random_seed = [seed = options_.seed] {
-            if (seed) return *seed;
-            return static_cast<uint64_t>(
-                std::chrono::system_clock::now().time_since_epoch().count());
-        };
-        s.now = [] { return local_now(); };
-        return s;
-    }
-
-    StepSettings step_settings() {
-        StepSettings s;
-        s.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
+        s.seed = options_.seed;
+        s.same_seed_every_arena = true;
+        s.step.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
             return view_.lay_out_box(request, w, h);
         };
         return s;
@@ -102,8 +73,7 @@ private:
 
     // The active screen's frame-timer runs and whether it is running (a stage clear and the
     // end banner stop it), for the page's pacing figure and its tests.
-    void report_frame_ticks() {
-        const Form* form = host_->active_form();
+    void report_frame_ticks(const Form* form) {
         const Timer* timer = form ? form->frame_timer() : nullptr;
         const uint64_t serial = form ? form->serial() : 0;
         const uint64_t runs = timer ? timer->runs() : 0;
@@ -123,12 +93,9 @@ private:
 
     Application& app_;
     PageOptions options_;
-    SteadyClock clock_;
-    SettingsStore store_;
+    SteadyClock clock_;  // the page's real time; the session's clock follows it
     SdlView view_;
-    std::unique_ptr<MediaEngine> media_;
-    std::unique_ptr<Host> host_;
-    std::unique_ptr<CoreStep> step_;
+    std::unique_ptr<Session> session_;
     std::vector<StepEvent> events_;
     uint64_t reported_serial_ = 0, reported_runs_ = 0;
     bool reported_armed_ = false;

@@ -37,9 +37,7 @@ struct HostFixture {
     }
 
     // Runs every timer due in the next ms, each at its own due time, as every host does.
-    void advance_ms(double ms) {
-        step.run_timers_up_to(clock.now_us() + static_cast<int64_t>(ms * 1000));
-    }
+    void advance_ms(double ms) { step.step(clock.now_us() + static_cast<int64_t>(ms * 1000)); }
 };
 
 }  // namespace zor::testing

@@ -102,9 +102,9 @@ struct FrontEndFixture {
         const Timer* t = active().frame_timer();
         const uint64_t target = t->runs() + static_cast<uint64_t>(n);
         while (t->runs() < target) {
-            const auto due = host.next_due_us();
+            const auto due = step.result().wake_us;
             if (!due) throw std::logic_error("no timer due");
-            step.run_next_timer(*due);
+            step.step(*due);
         }
     }
 };

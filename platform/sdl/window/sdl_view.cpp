@@ -58,9 +58,9 @@ MessageBoxButtonPlaces SdlView::lay_out_box(const MessageBoxRequest& request, in
     return parts_->presenter->lay_out_box(request, w, h);
 }
 
-bool SdlView::open(const Host& host, std::string& problem) {
+bool SdlView::open(const Form* form, std::string& problem) {
     int w = 320, h = 240;
-    if (const Form* form = host.active_form()) {
+    if (form) {
         w = std::max(1, static_cast<int>(px_ceil(form->ScaleWidth, 1)));
         h = std::max(1, static_cast<int>(px_ceil(form->ScaleHeight, 1)));
     }
@@ -80,26 +80,26 @@ bool SdlView::open(const Host& host, std::string& problem) {
     return true;
 }
 
-void SdlView::take_events(std::vector<StepEvent>& events) {
+void SdlView::take_events(std::vector<StepEvent>& events, int64_t now_us) {
     // The letterbox follows the output as it is, whether or not its event came yet.
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(parts_->renderer, &ow, &oh);
     if (ow != parts_->out_w || oh != parts_->out_h) {
         parts_->out_w = ow;
         parts_->out_h = oh;
-        events.push_back(StepEvent::resized(ow, oh));
+        events.push_back(StepEvent::resized(ow, oh).at(now_us));
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         StepEvent event;
         // A window that cannot be moved by hand has no place to keep.
         if (step_event_from_sdl(e, event) && event.kind != StepEvent::Kind::Moved)
-            events.push_back(event);
+            events.push_back(event.at(now_us));
     }
 }
 
-void SdlView::show(const CoreStep& step, Host& host, const StepResult& result) {
-    Form* form = host.active_form();
+void SdlView::show(const CoreStep& step, const StepResult& result) {
+    Form* form = result.form;
     if (form)
         parts_->sync->follow(*form, step.client_width(), step.client_height(),
                              step.windowed_scale(), false, parts_->fit);

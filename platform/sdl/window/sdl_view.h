@@ -4,6 +4,7 @@
 // no SDL header, so such a host stays outside the backend.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 
 namespace zor {
 
-class Host;
+class Form;
 
 class SdlView {
 public:
@@ -25,12 +26,13 @@ public:
     bool start(std::string& problem);
     // Where a box's buttons stand, laid out as it will be drawn.
     MessageBoxButtonPlaces lay_out_box(const MessageBoxRequest& request, int w, int h);
-    // The window at the active screen's size; false with the reason in `problem`.
-    bool open(const Host& host, std::string& problem);
-    // Appends the events waiting, and the output's size when it changed.
-    void take_events(std::vector<StepEvent>& events);
-    // The window follows the active screen, and shows the frame `result` asks for.
-    void show(const CoreStep& step, Host& host, const StepResult& result);
+    // The window at the size of the screen shown first; false with the reason in `problem`.
+    bool open(const Form* first, std::string& problem);
+    // Appends the events waiting, stamped as come at now_us, and the output's size when it
+    // changed.
+    void take_events(std::vector<StepEvent>& events, int64_t now_us);
+    // The window follows the screen `result` names, and shows the frame it asks for.
+    void show(const CoreStep& step, const StepResult& result);
 
 private:
     struct Parts;

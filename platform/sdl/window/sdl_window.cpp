@@ -14,19 +14,18 @@
 #include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
 #include "platform/forms/input_recorder.h"
-#include "platform/forms/paced_time.h"
+#include "platform/forms/session.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_layout.h"
 #include "platform/forms/window_memory.h"
 #include "platform/os/clock.h"
-#include "platform/os/date_time.h"
 #include "platform/os/file_write.h"
 #include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
 #include "platform/sdl/audio/sdl_audio.h"
 #include "platform/sdl/draw/frame_presenter.h"
 #include "platform/sdl/draw/sdl_renderer.h"
-#include "platform/sdl/input/sdl_events.h"
+#include "platform/sdl/input/desktop_input.h"
 #include "platform/sdl/input/sdl_gamepad.h"
 #include "platform/sdl/window/display_check.h"
 #include "platform/sdl/window/first_frame_report.h"
@@ -35,9 +34,6 @@
 
 namespace zor {
 namespace {
-
-// Room for the events of one wait; more only grow it once.
-constexpr size_t kEventsAtOnce = 64;
 
 int client_px(float twips) {
     return static_cast<int>(px_ceil(twips, 1));
@@ -56,10 +52,6 @@ public:
     Desktop(Application& app, const WindowOptions& options)
         : app_(app),
           options_(options),
-          seed_(options.seed.value_or(
-              static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()))),
-          start_time_(local_now()),
-          store_(default_store_folder()),
           window_store_(default_store_folder(), window_memory_reporter(default_store_folder())),
           memory_(recall_window(window_store_)) {}
 
@@ -71,11 +63,10 @@ public:
         surface_.reset();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        input_.reset();
         pads_.reset();
-        step_.reset();
-        host_.reset();
+        session_.reset();
         fonts_.reset();
-        media_.reset();
         SDL_Quit();
     }
 
@@ -107,14 +98,12 @@ public:
             std::cerr << "zorubaton: " << problem << "\n";
             return 1;
         }
-        media_ = make_sdl_media_engine();
-
-        host_ = std::make_unique<Host>(services());
-        if (!options_.record_path.empty())
-            recorder_ = std::make_unique<InputRecorder>(*host_, recording_args());
-        step_ = std::make_unique<CoreStep>(*host_, step_settings());
-        app_.register_forms(*host_);
-        step_->start(app_.first_form());
+        session_ = std::make_unique<Session>(app_, session_options(),
+                                             [](const Clock&) { return make_sdl_media_engine(); });
+        step_ = &session_->step();
+        input_ = std::make_unique<DesktopInput>(*step_, *pads_);
+        input_->on_moved_by_hand = [this](int x, int y) { sync_->moved_by_hand(x, y); };
+        session_->start();
         // A kept scale is asked for as a given one is, and capped by the fit the same way.
         fit_.emplace(options_.scale > 0 ? options_.scale : memory_.scale, largest_screen());
         if (!open_window()) return 1;
@@ -124,35 +113,26 @@ public:
             remember_window(window_store_, memory_);
         }
         loop();
-        if (options_.at_exit) options_.at_exit(*host_);
+        if (options_.at_exit) options_.at_exit(session_->host());
         return save_recording() ? 0 : 1;
     }
 
 private:
-    Services services() {
-        Services s;
-        s.clock = &clock_;
-        s.media = media_.get();
-        s.store = &store_;
+    SessionOptions session_options() {
+        SessionOptions s;
+        s.store_folder = default_store_folder();
         s.program_folder = options_.program_folder;
-        // As the driver seeds each arena from --seed and its clock, so a recording replays.
-        s.random_seed = [this] { return seed_ + static_cast<uint64_t>(clock_.now_us() / 1000); };
-        if (recorder_ || !options_.record_path.empty())
-            s.now = [this] { return add_seconds(start_time_, clock_.now_us() / 1'000'000); };
-        else
-            s.now = [] { return local_now(); };
+        s.seed = options_.seed;
+        s.record = !options_.record_path.empty();
+        s.step = step_settings();
         return s;
     }
 
-    std::string recording_args() const {
-        return "--seed " + std::to_string(seed_) + " --now \"" + date_text(start_time_) + " " +
-               time_text(start_time_) + "\"";
-    }
-
     bool save_recording() {
-        if (!recorder_) return true;
+        const InputRecorder* recorder = session_->recorder();
+        if (!recorder) return true;
         std::string why;
-        if (write_whole_file(options_.record_path, recorder_->script(), why)) return true;
+        if (write_whole_file(options_.record_path, recorder->script(), why)) return true;
         std::cerr << "zorubaton: cannot write the recording " << printable(options_.record_path)
                   << ": " << why << "\n";
         return false;
@@ -161,7 +141,6 @@ private:
     StepSettings step_settings() {
         StepSettings s;
         s.fullscreen = options_.fullscreen.value_or(memory_.fullscreen);
-        s.observer = recorder_.get();
         s.windowed_scale = [this](int w, int h) { return scale_for(w, h); };
         s.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
             return presenter_ ? presenter_->lay_out_box(request, w, h) : MessageBoxButtonPlaces{};
@@ -174,7 +153,7 @@ private:
     // The largest screen the program names, and never smaller than the first.
     Size largest_screen() const {
         Size s = app_.largest_screen();
-        if (const Form* form = host_->active_form()) {
+        if (const Form* form = step_->active_form()) {
             s.w = std::max(s.w, client_px(form->ScaleWidth));
             s.h = std::max(s.h, client_px(form->ScaleHeight));
         }
@@ -214,10 +193,12 @@ private:
         int top = 0, left = 0, bottom = 0, right = 0;
         if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
             decorations_known_ = true;
+            input_->set_framed(true);
             return false;
         }
         if ((top | left | bottom | right) == 0) return false;  // not framed yet
         decorations_known_ = true;
+        input_->set_framed(true);
         fit_->fit(desktop_area(std::max(0, SDL_GetWindowDisplayIndex(window_))),
                   {top, left, bottom, right});
         if (presenter_ && presenter_->frames() > 0) tell_when_the_scale_does_not_fit();
@@ -230,7 +211,7 @@ private:
     // cost a new window surface and the X server's round trips before the first frame.
     bool open_window() {
         int w = 320, h = 240, x = 0, y = 0;
-        if (const Form* form = host_->active_form()) {
+        if (const Form* form = step_->active_form()) {
             w = client_px(form->ScaleWidth);
             h = client_px(form->ScaleHeight);
             x = static_cast<int>(px_exact(form->Left));
@@ -257,7 +238,6 @@ private:
         }
         presenter_ = std::make_unique<FramePresenter>(renderer_, *fonts_, surface_.get());
         sync_ = std::make_unique<WindowSync>(window_);
-        events_.reserve(kEventsAtOnce);
         return true;
     }
 
@@ -266,17 +246,7 @@ private:
             follow_output_size();
             // A run that counts frames must see them come even on a screen where nothing moves.
             if (options_.quit_after_frames) step_->redraw_whole();
-            // The timers due before the events came run first, then each event at its time;
-            // timers left due at that time (a box answered) run before the next event.
-            run_timers();
-            pads_->state().due(real_clock_.now_us(), events_);
-            for (const StepEvent& e : events_) {
-                if (host_->ended()) break;
-                step_->handle(e);
-                run_timers();
-            }
-            events_.clear();
-            const StepResult r = step_->result();
+            const StepResult r = input_->step(real_clock_.now_us());
             if (r.ended) return;
             const int w = step_->client_width(), h = step_->client_height();
             if (r.fullscreen_changed) {
@@ -284,29 +254,14 @@ private:
                 memory_.fullscreen = step_->fullscreen();
                 remember_window(window_store_, memory_);
             }
-            if (const Form* form = host_->active_form())
-                sync_->follow(*form, w, h, step_->windowed_scale(), step_->fullscreen(), *fit_);
+            if (r.form)
+                sync_->follow(*r.form, w, h, step_->windowed_scale(), step_->fullscreen(), *fit_);
             if (!decorations_known_ && !step_->fullscreen() && learn_decorations()) continue;
-            if (r.frame != Frame::None) present(r.frame == Frame::Whole);
+            if (r.frame != Frame::None) present(r.form, r.frame == Frame::Whole);
             if (options_.quit_after_frames && presenter_->frames() >= options_.quit_after_frames)
                 return;
-            std::optional<int64_t> wake;
-            if (r.deadline_us) wake = paced_.real_at(*r.deadline_us);
-            if (const auto repeat = pads_->state().next_repeat_us();
-                repeat && (!wake || *repeat < *wake))
-                wake = repeat;
-            wait_for_events(wake);
+            wait_for_events(input_->wake_us(r));
         }
-    }
-
-    void run_timers() {
-        const int64_t t =
-            paced_.target(real_clock_.now_us(), clock_.now_us(),
-                          host_->pending_message_box() != nullptr, host_->next_due_us());
-        while (step_->run_next_timer(t)) {
-        }
-        // A box a timer opened holds the time where it opened.
-        if (!host_->ended() && !host_->pending_message_box()) clock_.reach(t);
     }
 
     // The letterbox follows the output as it is, whether or not its event came yet.
@@ -316,11 +271,11 @@ private:
         if (ow == out_w_ && oh == out_h_) return;
         out_w_ = ow;
         out_h_ = oh;
-        step_->handle(StepEvent::resized(ow, oh));
+        input_->add(StepEvent::resized(ow, oh));
     }
 
-    void present(bool whole) {
-        presenter_->present(*step_, host_->active_form(), whole);
+    void present(Form* form, bool whole) {
+        presenter_->present(*step_, form, whole);
         if (presenter_->frames() == 1) {
             if (options_.report_first_frame) report_first_frame(options_.started);
             // Told once the window stands at its scale, the decorations known or not.
@@ -345,43 +300,26 @@ private:
         while (SDL_PollEvent(&e)) take(e);
     }
 
-    void take(const SDL_Event& e) {
-        if (pads_->take(e, real_clock_.now_us(), events_)) return;
-        StepEvent event;
-        if (!step_event_from_sdl(e, event)) return;
-        // Where the window manager first puts the window is not the player's move: the form
-        // keeps its place until the window is framed, and goes there then.
-        if (event.kind == StepEvent::Kind::Moved && !decorations_known_) return;
-        if (event.kind == StepEvent::Kind::Moved && !step_->fullscreen())
-            sync_->moved_by_hand(event.x, event.y);
-        events_.push_back(event);
-    }
+    void take(const SDL_Event& e) { input_->take(e, real_clock_.now_us()); }
 
     Application& app_;
     WindowOptions options_;
     SteadyClock real_clock_;
-    ManualClock clock_;  // the program's time, paced by the real one
-    PacedTime paced_;
-    uint64_t seed_;
-    DateTime start_time_;
-    std::unique_ptr<InputRecorder> recorder_;
-    SettingsStore store_;
     SettingsStore window_store_;  // window.ini: apart, so the game's file keeps its own keys
     WindowMemory memory_;
-    std::unique_ptr<MediaEngine> media_;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Presenter> surface_;
     SDL_Renderer* renderer_ = nullptr;  // the surface's
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<FramePresenter> presenter_;
-    std::unique_ptr<Host> host_;
-    std::unique_ptr<CoreStep> step_;
+    std::unique_ptr<Session> session_;
+    CoreStep* step_ = nullptr;  // the session's
     std::unique_ptr<WindowSync> sync_;
     std::unique_ptr<SdlGamepads> pads_;
+    std::unique_ptr<DesktopInput> input_;
     std::optional<WindowFit> fit_;
     bool decorations_known_ = false;
     bool told_scale_ = false;
-    std::vector<StepEvent> events_;
     int out_w_ = -1, out_h_ = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/input/desktop_input.h"
 #include "platform/sdl/input/sdl_gamepad.h"
 
 namespace zor {
@@ -49,11 +50,11 @@ void VirtualPad::set(Axis a, int value) {
                                    static_cast<Sint16>(value));
 }
 
-void VirtualPad::pump(SdlGamepads& pads, int64_t now_us, std::vector<StepEvent>& out) {
+void VirtualPad::pump(DesktopInput& input, int64_t now_us) {
     SDL_JoystickUpdate();
     SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) pads.take(e, now_us, out);
+    while (SDL_PollEvent(&e)) input.take(e, now_us);
 }
 
 }  // namespace zor

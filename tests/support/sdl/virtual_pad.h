@@ -11,7 +11,7 @@ struct _SDL_Joystick;  // NOLINT(bugprone-reserved-identifier): SDL's own name
 
 namespace zor {
 
-class SdlGamepads;
+class DesktopInput;
 
 class VirtualPad {
 public:
@@ -33,8 +33,8 @@ public:
     void set(Axis a, int value);
     void detach();
 
-    // Hands every SDL event waiting to the pads, as the desktop's loop does.
-    static void pump(SdlGamepads& pads, int64_t now_us, std::vector<StepEvent>& out);
+    // Hands every SDL event waiting to the desktop's input, as the desktop's loop does.
+    static void pump(DesktopInput& input, int64_t now_us);
 
 private:
     int device_ = -1;
