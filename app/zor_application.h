@@ -6,6 +6,7 @@
 #include "media/sprite_bank.h"
 #include "module1/module1.h"
 #include "platform/forms/application.h"
+#include "screens/title_screen.h"
 
 namespace zor {
 
@@ -17,10 +18,7 @@ public:
     ~ZorApplication() override;
 
     void register_forms(Host& host) override;
-    std::string first_form() const override { return "Form1"; }
-    // The arenas' width and the hub's height; the help, the port's own, is taller still and
-    // shown smaller where it does not fit.
-    Size largest_screen() const override { return {480, 349}; }
+    std::string first_form() const override { return Form1::kName; }
     void dump_state(JsonWriter& json) const override;
 
     Module1& shared() { return shared_; }

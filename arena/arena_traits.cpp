@@ -1,10 +1,12 @@
 #include "arena/arena_traits.h"
 
+#include "module1/screen_names.h"
+
 namespace zor {
 
 const ArenaTraits& versus_traits() {
     static const ArenaTraits t{
-        .name = "Form4",
+        .name = kVersusScreen,
         .versus = true,
         .players = 2,
         .window = {.caption = "対戦モード",
@@ -21,7 +23,7 @@ const ArenaTraits& versus_traits() {
 
 const ArenaTraits& score_trial_traits() {
     static const ArenaTraits t{
-        .name = "Form6",
+        .name = kScoreTrialScreen,
         .versus = false,
         .players = 1,
         .window = {.caption = "一人でこつこつ",

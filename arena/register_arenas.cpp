@@ -2,8 +2,10 @@
 
 #include "arena/arena_screen.h"
 #include "arena/arena_state.h"
+#include "module1/screen_names.h"
 #include "platform/formats/json_writer.h"
 #include "platform/forms/host.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/media_device.h"
 #include "platform/os/paths.h"
 
@@ -32,20 +34,26 @@ void register_arenas(Host& host, Module1& shared, SpriteBank& bank, ArenaRecords
     if (MediaEngine* media = host.services().media)
         for (const char* file : {"music1.mid", "snd.wav", "boo.wav"})
             media->load_ahead(join_path(host.services().program_folder, file));
-    host.register_form("Form4", [&](Host& h) {
-        return std::make_unique<ArenaScreen>(h, versus_traits(), shared, bank, records.Form4,
-                                             records.random);
-    });
-    host.register_form("Form6", [&](Host& h) {
-        return std::make_unique<ArenaScreen>(h, score_trial_traits(), shared, bank, records.Form6,
-                                             records.random);
-    });
+    host.register_form(
+        versus_traits().name,
+        [&](Host& h) {
+            return std::make_unique<ArenaScreen>(h, versus_traits(), shared, bank, records.Form4,
+                                                 records.random);
+        },
+        client_size(versus_traits().window));
+    host.register_form(
+        score_trial_traits().name,
+        [&](Host& h) {
+            return std::make_unique<ArenaScreen>(h, score_trial_traits(), shared, bank,
+                                                 records.Form6, records.random);
+        },
+        client_size(score_trial_traits().window));
 }
 
 void dump_arenas(const ArenaRecords& records, JsonWriter& json) {
     json.key("arenas").begin_object();
-    write_record(json, "Form4", records.Form4);
-    write_record(json, "Form6", records.Form6);
+    write_record(json, kVersusScreen, records.Form4);
+    write_record(json, kScoreTrialScreen, records.Form6);
     json.end_object();
 }
 

@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "arena/arena_screen.h"
+#include "module1/screen_names.h"
 #include "platform/forms/host.h"
 #include "platform/forms/numbers.h"
 #include "records/high_scores.h"
@@ -92,7 +93,7 @@ void ArenaScreen::Timer4_Timer() {
         RecordHighScore(shared_, host().services().now());
         Host& h = host();
         h.unload(*this);  // this screen stays alive until the handler returns
-        h.show("Form2");
+        h.show(kModeSelectScreen);
     }
 }
 

@@ -23,6 +23,10 @@ constexpr FormLayout kWindow{.caption = "ヘルプ",
 
 }  // namespace
 
+const FormLayout& HelpForm::window() {
+    return kWindow;
+}
+
 const char* const HelpForm::kBody =
     "【遊び方】\r\n"
     "上から落ちてくる自分の玉を ← → で動かし、床を歩く人の上に落として"
@@ -57,7 +61,7 @@ std::string settings_file_path(const Host& host) {
     return join_path(folder, ini_file_name_for(kStoreApplication));
 }
 
-HelpForm::HelpForm(Host& host) : Form(host, "HelpForm") {
+HelpForm::HelpForm(Host& host) : Form(host, kName) {
     apply_layout(*this, kWindow);
     Command1.Click = [this] { Command1_Click(); };
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "module1/screen_names.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/layout.h"
@@ -11,6 +12,11 @@ namespace zor {
 
 class HelpForm final : public Form {
 public:
+    static constexpr const char* kName = kHelpScreen;
+    // The window as the layout has it: caption, client area, colour, close box.
+    static const FormLayout& window();
+    Control* cancel_control() override { return &Command1; }  // 閉じる
+
     explicit HelpForm(Host& host);
 
     void Form_Load() override;

@@ -1,6 +1,7 @@
 #include "screens/high_score_screen.h"
 
 #include "media/art.h"
+#include "module1/screen_names.h"
 #include "platform/forms/host.h"
 #include "platform/forms/layout.h"
 
@@ -20,7 +21,11 @@ constexpr int kShownRows = 5;
 
 }  // namespace
 
-Form7::Form7(Host& host, Module1& shared) : Form(host, "Form7"), shared_(shared) {
+const FormLayout& Form7::window() {
+    return kWindow;
+}
+
+Form7::Form7(Host& host, Module1& shared) : Form(host, kName), shared_(shared) {
     apply_layout(*this, kWindow);
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
@@ -39,7 +44,7 @@ void Form7::Form_Load() {
 
 void Form7::Command1_Click() {
     host().unload(*this);
-    host().show("Form2");
+    host().show(kModeSelectScreen);
 }
 
 void Form7::Command2_Click() {

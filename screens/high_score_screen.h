@@ -4,6 +4,7 @@
 #include <string>
 
 #include "module1/module1.h"
+#include "module1/screen_names.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/layout.h"
@@ -12,6 +13,11 @@ namespace zor {
 
 class Form7 final : public Form {
 public:
+    static constexpr const char* kName = kHighScoreScreen;
+    // The window as the layout has it: caption, client area, colour, close box.
+    static const FormLayout& window();
+    Control* cancel_control() override { return &Command1; }  // ＯＫ
+
     Form7(Host& host, Module1& shared);
 
     void Form_Load() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "media/sprite_bank.h"
+#include "module1/screen_names.h"
 #include "platform/forms/host.h"
 #include "platform/forms/layout.h"
 #include "platform/os/settings_store.h"
@@ -18,16 +19,21 @@ constexpr FormLayout kWindow{
     .caption = "モード選択", .client = {750, 1215, 6270, 5235}, .close_box = false};
 
 // The screens the four Com buttons open, by index.
-const char* const kComScreens[] = {"Form4", "Form6", "Form3", "Form7"};
+const char* const kComScreens[] = {kVersusScreen, kScoreTrialScreen, kOptionsScreen,
+                                   kHighScoreScreen};
 
 }  // namespace
+
+const FormLayout& Form2::window() {
+    return kWindow;
+}
 
 double font_size_as_kept(double points) {
     return std::nearbyint(points * 10000) / 10000;
 }
 
 Form2::Form2(Host& host, Module1& shared, SpriteBank& bank)
-    : Form(host, "Form2"), Timer1(*this, "Timer1", 1, true), shared_(shared), bank_(bank) {
+    : Form(host, kName), Timer1(*this, "Timer1", 1, true), shared_(shared), bank_(bank) {
     apply_layout(*this, kWindow);
     Com.on_click([this](int Index) { Com_Click(Index); });
     Command4.Click = [this] { Command4_Click(); };
@@ -55,13 +61,13 @@ void Form2::Com_Click(int Index) {
 void Form2::Command4_Click() {
     shared_.WatchMode = 1;
     host().unload(*this);
-    host().show("Form4");
+    host().show(kVersusScreen);
 }
 
 void Form2::Command5_Click() {
     shared_.WatchMode = 1;
     host().unload(*this);
-    host().show("Form6");
+    host().show(kScoreTrialScreen);
 }
 
 void Form2::Command2_Click() {

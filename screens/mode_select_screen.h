@@ -2,6 +2,7 @@
 #pragma once
 
 #include "module1/module1.h"
+#include "module1/screen_names.h"
 #include "platform/forms/control.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/form.h"
@@ -14,6 +15,13 @@ class SpriteBank;
 
 class Form2 final : public Form {
 public:
+    static constexpr const char* kName = kModeSelectScreen;
+    // The window as the layout has it: caption, client area, colour, close box.
+    static const FormLayout& window();
+    // Its pulse is hidden under the help: waking 64 times a second for it costs a core's
+    // percent for nothing.
+    bool waits_under_help() const override { return true; }
+
     Form2(Host& host, Module1& shared, SpriteBank& bank);
 
     void Form_Load() override;

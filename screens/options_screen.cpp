@@ -1,5 +1,6 @@
 #include "screens/options_screen.h"
 
+#include "module1/screen_names.h"
 #include "platform/forms/host.h"
 #include "platform/forms/layout.h"
 #include "platform/forms/numbers.h"
@@ -12,7 +13,11 @@ constexpr FormLayout kWindow{
 
 }  // namespace
 
-Form3::Form3(Host& host, Module1& shared) : Form(host, "Form3"), shared_(shared) {
+const FormLayout& Form3::window() {
+    return kWindow;
+}
+
+Form3::Form3(Host& host, Module1& shared) : Form(host, kName), shared_(shared) {
     apply_layout(*this, kWindow);
     iii.on_click([this](int Index) { iii_Click(Index); });
 }
@@ -35,7 +40,7 @@ void Form3::iii_Click(int Index) {
         shared_.Opti[0] = OPT3.Value;
         shared_.Opti[1] = OPT4.Value;
     }
-    host().show("Form2");
+    host().show(kModeSelectScreen);
     host().unload(*this);
 }
 

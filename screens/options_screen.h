@@ -2,6 +2,7 @@
 #pragma once
 
 #include "module1/module1.h"
+#include "module1/screen_names.h"
 #include "platform/forms/control.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/form.h"
@@ -11,6 +12,11 @@ namespace zor {
 
 class Form3 final : public Form {
 public:
+    static constexpr const char* kName = kOptionsScreen;
+    // The window as the layout has it: caption, client area, colour, close box.
+    static const FormLayout& window();
+    Control* cancel_control() override { return &iii[1]; }  // キャンセル
+
     Form3(Host& host, Module1& shared);
 
     void Form_Load() override;

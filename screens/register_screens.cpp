@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/forms/host.h"
+#include "platform/forms/layout.h"
 #include "screens/help_screen.h"
 #include "screens/high_score_screen.h"
 #include "screens/mode_select_screen.h"
@@ -12,12 +13,23 @@
 namespace zor {
 
 void register_front_end(Host& host, Module1& shared, SpriteBank& bank) {
-    host.register_form("Form1", [&shared](Host& h) { return std::make_unique<Form1>(h, shared); });
     host.register_form(
-        "Form2", [&shared, &bank](Host& h) { return std::make_unique<Form2>(h, shared, bank); });
-    host.register_form("Form3", [&shared](Host& h) { return std::make_unique<Form3>(h, shared); });
-    host.register_form("Form7", [&shared](Host& h) { return std::make_unique<Form7>(h, shared); });
-    host.register_form(kHelpForm, [](Host& h) { return std::make_unique<HelpForm>(h); });
+        Form1::kName, [&shared](Host& h) { return std::make_unique<Form1>(h, shared); },
+        client_size(Form1::window()));
+    host.register_form(
+        Form2::kName,
+        [&shared, &bank](Host& h) { return std::make_unique<Form2>(h, shared, bank); },
+        client_size(Form2::window()));
+    host.register_form(
+        Form3::kName, [&shared](Host& h) { return std::make_unique<Form3>(h, shared); },
+        client_size(Form3::window()));
+    host.register_form(
+        Form7::kName, [&shared](Host& h) { return std::make_unique<Form7>(h, shared); },
+        client_size(Form7::window()));
+    host.register_form(
+        HelpForm::kName, [](Host& h) { return std::make_unique<HelpForm>(h); },
+        client_size(HelpForm::window()));
+    host.set_help_form(HelpForm::kName);
 }
 
 }  // namespace zor

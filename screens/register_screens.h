@@ -10,7 +10,4 @@ struct Module1;
 // Registers Form1, Form2, Form3, Form7 and the help screen with the host.
 void register_front_end(Host& host, Module1& shared, SpriteBank& bank);
 
-// The screen F1 opens.
-inline constexpr const char* kHelpForm = "HelpForm";
-
 }  // namespace zor

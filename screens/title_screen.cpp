@@ -1,6 +1,7 @@
 #include "screens/title_screen.h"
 
 #include "media/art.h"
+#include "module1/screen_names.h"
 #include "platform/forms/host.h"
 #include "platform/forms/layout.h"
 #include "platform/os/settings_store.h"
@@ -20,11 +21,15 @@ constexpr FormLayout kWindow{.caption = "ゾルバトンＳＰ",
 
 }  // namespace
 
+const FormLayout& Form1::window() {
+    return kWindow;
+}
+
 PictureRef Form1::title_picture() {
     return art().title;
 }
 
-Form1::Form1(Host& host, Module1& shared) : Form(host, "Form1"), shared_(shared) {
+Form1::Form1(Host& host, Module1& shared) : Form(host, kName), shared_(shared) {
     apply_layout(*this, kWindow);
     Command2.Click = [this] { Command2_Click(); };
 }
@@ -41,7 +46,7 @@ void Form1::Form_Load() {
 }
 
 void Form1::Command2_Click() {
-    host().show("Form2");
+    host().show(kModeSelectScreen);
     host().unload(*this);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "module1/module1.h"
+#include "module1/screen_names.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/layout.h"
@@ -13,6 +14,10 @@ inline constexpr const char* kCreditLine = "ゾルバトン 2026";
 
 class Form1 final : public Form {
 public:
+    static constexpr const char* kName = kTitleScreen;
+    // The window as the layout has it: caption, client area, colour, close box.
+    static const FormLayout& window();
+
     Form1(Host& host, Module1& shared);
 
     void Form_Load() override;

@@ -425,7 +425,7 @@ TEST_F(FrontEnd, F1OpensTheHelpOverEveryScreenAndItClosesBackToIt) {
         ASSERT_EQ(screen(), s.screen);
         for (const bool by_escape : {true, false}) {
             host.key_down(kKeyF1, 0);
-            ASSERT_EQ(screen(), kHelpForm) << s.screen;
+            ASSERT_EQ(screen(), kHelpScreen) << s.screen;
             host.key_down(kKeyF1, 0);  // not a second help over the first
             EXPECT_EQ(loaded().size(), 2u);
             if (by_escape)
@@ -439,31 +439,13 @@ TEST_F(FrontEnd, F1OpensTheHelpOverEveryScreenAndItClosesBackToIt) {
     click("iii(1)");
     click("Com(3)");
     host.key_down(kKeyF1, 0);
-    EXPECT_EQ(screen(), kHelpForm);
+    EXPECT_EQ(screen(), kHelpScreen);
     host.key_down(kKeyReturn, 0);  // the close button has the focus
     EXPECT_EQ(screen(), "Form7");
 }
 
 // The host pauses only the screens the program names (the game names the hub and the arenas);
 // here none is named, and the hub's pulse goes on under the help.
-TEST_F(FrontEnd, TheTimersOfAScreenNotNamedToPauseGoOnUnderTheHelp) {
-    open_hub();
-    ticks(10);
-    host.key_down(kKeyF1, 0);
-    ASSERT_EQ(screen(), kHelpForm);
-    EXPECT_EQ(active().Left, 1000);  // opens where the hub stands
-    const Timer* pulse = host.find_loaded("Form2")->find_timer("Timer1");
-    const uint64_t before = pulse->runs();
-    for (int i = 0; i < 9; ++i) {
-        clock.set_us(*host.next_due_us());
-        host.run_one_due_timer();
-    }
-    EXPECT_EQ(pulse->runs(), before + 9);
-    host.key_down(kKeyEscape, 0);
-    EXPECT_EQ(hub().Command1.font.size, 30.25);
-    EXPECT_EQ(hub().Command1.Top, 104);
-}
-
 TEST_F(FrontEnd, TheHelpNamesTheSettingsFile) {
     start();
     host.key_down(kKeyF1, 0);

@@ -124,6 +124,51 @@ TEST_F(HostTest, F1OpensTheHelpScreenOverAnyOtherAfterTheScreenSawTheKey) {
     EXPECT_FALSE(host.ended());
 }
 
+// Only a screen that says it waits under the help has its timers wait there; each goes on
+// from where it stood when the help closes.
+class Ticking final : public Form {
+public:
+    Ticking(Host& h, bool waits)
+        : Form(h, "Ticking"), Tick(*this, "Tick", 50, true), waits_(waits) {
+        Tick.on_timer = [this] { ++ticks; };
+    }
+    bool waits_under_help() const override { return waits_; }
+    Timer Tick;
+    int ticks = 0;
+
+private:
+    bool waits_;
+};
+
+class HelpPanel final : public Form {
+public:
+    explicit HelpPanel(Host& h) : Form(h, "Help"), Close(*this, ControlKind::Button, "Close") {
+        Close.Click = [this] { host().unload(*this); };
+    }
+    Control Close;
+};
+
+TEST(HostHelp, OnlyAScreenThatWaitsUnderTheHelpHasItsTimersWait) {
+    for (const bool waits : {false, true}) {
+        SCOPED_TRACE(waits);
+        testing::HostFixture f;
+        f.host.register_form("Ticking",
+                             [waits](Host& h) { return std::make_unique<Ticking>(h, waits); });
+        f.define<HelpPanel>("Help");
+        f.host.set_help_form("Help");
+        f.host.start("Ticking");
+        f.advance_ms(120);
+        auto& screen = static_cast<Ticking&>(*f.host.find_loaded("Ticking"));
+        EXPECT_EQ(screen.ticks, 2);
+        f.host.key_down(kKeyF1, 0);
+        f.advance_ms(500);
+        EXPECT_EQ(screen.ticks, waits ? 2 : 12);
+        f.host.click(*f.host.active_form()->find_control("Close"));
+        f.advance_ms(30);  // the run due at 150 ms when the help opened at 120
+        EXPECT_EQ(screen.ticks, waits ? 3 : 13);
+    }
+}
+
 // A box asks, the handler ends, and its continuation runs with the answer; meanwhile no timer
 // runs and no screen gets input.
 class Asker final : public Form {

@@ -173,36 +173,32 @@ TEST(WindowFit, TheUsableAreaLiesOnTheDisplay) {
     }
 }
 
-// The largest screen the game names is the largest of its screens but the help, exactly: a
-// screen made larger, or a new one, would be cut off or leave the scale smaller than it could be.
-TEST(WindowFit, TheGameNamesItsLargestScreen) {
+// The window is fitted to the largest of the screens as they are registered: each screen's
+// declared size must be the one it has when shown, or the window would cut it off or be
+// smaller than it could be. The help is left out.
+TEST(WindowFit, TheLargestScreenIsTheLargestOfTheScreensAsShown) {
     std::vector<std::string> names;
+    Size declared;
     {
         testing::HostFixture f;
         ZorApplication app;
         app.register_forms(f.host);
         names = f.host.registered_forms();
+        declared = f.host.largest_screen();
     }
     ASSERT_GE(names.size(), 7u);
     Size largest;
     for (const std::string& name : names) {
+        if (name == kHelpScreen) continue;
         testing::HostFixture f;
         ZorApplication app;
         app.register_forms(f.host);
         const Form& form = f.host.load(name);
-        const Size client{static_cast<int>(px_ceil(form.ScaleWidth, 1)),
-                          static_cast<int>(px_ceil(form.ScaleHeight, 1))};
-        if (name == kHelpForm) {
-            EXPECT_EQ(client.w, kHelp.w);
-            EXPECT_EQ(client.h, kHelp.h);
-            continue;
-        }
-        largest.w = std::max(largest.w, client.w);
-        largest.h = std::max(largest.h, client.h);
+        largest.w = std::max(largest.w, static_cast<int>(px_ceil(form.ScaleWidth, 1)));
+        largest.h = std::max(largest.h, static_cast<int>(px_ceil(form.ScaleHeight, 1)));
     }
-    const ZorApplication app;
-    EXPECT_EQ(app.largest_screen().w, largest.w);
-    EXPECT_EQ(app.largest_screen().h, largest.h);
+    EXPECT_EQ(declared.w, largest.w);
+    EXPECT_EQ(declared.h, largest.h);
     EXPECT_EQ(largest.w, kLargest.w);
     EXPECT_EQ(largest.h, kLargest.h);
 }

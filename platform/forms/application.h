@@ -3,8 +3,6 @@
 
 #include <string>
 
-#include "platform/forms/window_layout.h"
-
 namespace zor {
 
 class Host;
@@ -15,9 +13,6 @@ public:
     virtual ~Application() = default;
     virtual void register_forms(Host& host) = 0;
     virtual std::string first_form() const = 0;
-    // The largest client area of its screens, in pixels at scale 1, that the window's one scale
-    // is fitted to; none: the first screen's.
-    virtual Size largest_screen() const { return {}; }
     // Adds the program's own keys ("shared", "arenas") to the headless dump's object.
     virtual void dump_state(JsonWriter& json) const { (void)json; }
 };

@@ -33,6 +33,10 @@ Form* CoreStep::active_form() const {
     return host_.active_form();
 }
 
+Size CoreStep::largest_screen() const {
+    return host_.largest_screen();
+}
+
 StepResult CoreStep::step(std::span<const StepEvent> events, int64_t now_us) {
     for (const StepEvent& e : events) {
         if (host_.ended()) break;

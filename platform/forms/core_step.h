@@ -102,6 +102,8 @@ public:
     bool ended() const;
     // The screen shown now, as the next result will name it.
     Form* active_form() const;
+    // The largest client area of the program's screens but the help, in pixels at scale 1.
+    Size largest_screen() const;
     bool fullscreen() const { return fullscreen_; }
     // The active screen's client area in pixels, and the window's scale for it, as of the last
     // result.

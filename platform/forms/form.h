@@ -37,6 +37,11 @@ public:
     }
     // The timer whose runs the headless driver's "ticks" counts; none on most screens.
     virtual const Timer* frame_timer() const { return nullptr; }
+    // The button that cancels or goes back, as a pad's B button presses it; none on most.
+    virtual Control* cancel_control() { return nullptr; }
+    // Whether the screen's timers wait while the help covers it, so that it goes on from the
+    // same tick when the help closes.
+    virtual bool waits_under_help() const { return false; }
 
     Host& host() const { return host_; }
     // Unique over the run: tells a reloaded screen from the one that was unloaded.

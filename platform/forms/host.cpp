@@ -17,8 +17,19 @@ Host::~Host() {
     unloaded_.clear();
 }
 
-void Host::register_form(const std::string& name, Factory factory) {
+void Host::register_form(const std::string& name, Factory factory, Size client) {
     factories_[name] = std::move(factory);
+    if (client.w > 0 && client.h > 0) clients_[name] = client;
+}
+
+Size Host::largest_screen() const {
+    Size s;
+    for (const auto& [name, client] : clients_) {
+        if (name == help_form_) continue;
+        s.w = std::max(s.w, client.w);
+        s.h = std::max(s.h, client.h);
+    }
+    return s;
 }
 
 std::vector<std::string> Host::registered_forms() const {
@@ -250,9 +261,7 @@ void Host::mouse_up(float x, float y) {
 
 Control* Host::cancel_control() const {
     Form* form = active_form();
-    if (!form) return nullptr;
-    const auto it = cancel_buttons_.find(form->name());
-    return it == cancel_buttons_.end() ? nullptr : form->find_control(it->second);
+    return form ? form->cancel_control() : nullptr;
 }
 
 bool Host::mouse_would_press(float x, float y) const {
@@ -266,9 +275,7 @@ void Host::close_request() {
 
 void Host::open_help(Form& below) {
     show(help_form_);
-    if (std::find(paused_under_help_.begin(), paused_under_help_.end(), below.name()) ==
-        paused_under_help_.end())
-        return;
+    if (!below.waits_under_help()) return;
     paused_ = &below;
     paused_since_us_ = clock().now_us();
 }

@@ -12,6 +12,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/window_layout.h"
 #include "platform/os/clock.h"
 #include "platform/os/date_time.h"
 
@@ -43,7 +44,9 @@ public:
     const Services& services() const { return services_; }
     Clock& clock() const { return *services_.clock; }
 
-    void register_form(const std::string& name, Factory factory);
+    // `client`: the screen's client area at scale 1, in pixels, as its layout declares it; none
+    // for a screen the window need not be fitted to.
+    void register_form(const std::string& name, Factory factory, Size client = {});
     std::vector<std::string> registered_forms() const;
 
     // For handlers. A form is created and its Form_Load run when it is first loaded or shown.
@@ -59,15 +62,10 @@ public:
                 std::function<void(MessageBoxAnswer)> then = {});
     // The screen F1 opens over any other (the application names it; none: F1 does nothing).
     void set_help_form(const std::string& name) { help_form_ = name; }
-    // A screen whose timers wait while the help covers it (a match), so that it goes on from
-    // the same tick when the help closes.
-    void pause_under_help(std::string form_name) {
-        paused_under_help_.push_back(std::move(form_name));
-    }
-    // The button that cancels or goes back on a screen, as a pad's B button finds it.
-    void set_cancel_button(const std::string& form, std::string control) {
-        cancel_buttons_[form] = std::move(control);
-    }
+    // The largest client area of the registered screens but the help, which the window's one
+    // scale is fitted to.
+    Size largest_screen() const;
+    // The active screen's button that cancels or goes back.
     Control* cancel_control() const;
 
     // For backends: each entry point runs one handler to its end.
@@ -120,10 +118,9 @@ private:
     std::optional<MessageBoxRequest> box_;
     std::function<void(MessageBoxAnswer)> box_then_;
     std::string help_form_;
-    std::vector<std::string> paused_under_help_;
+    std::map<std::string, Size> clients_;
     Form* paused_ = nullptr;  // covered by the help since paused_since_us_; its timers wait
     int64_t paused_since_us_ = 0;
-    std::map<std::string, std::string> cancel_buttons_;
     Control* mouse_target_ = nullptr;
     Form* mouse_form_ = nullptr;
     uint64_t show_counter_ = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/forms/control_properties.h"
 #include "platform/forms/form.h"
+#include "platform/forms/twips.h"
 
 namespace zor {
 
@@ -17,6 +18,11 @@ void apply_layout(Form& form, const FormLayout& window) {
     form.BackColor = window.back;
     form.close_box = window.close_box;
     form.icon = window.icon ? window.icon() : nullptr;
+}
+
+Size client_size(const FormLayout& window) {
+    return {static_cast<int>(px_ceil(window.client.width, 1)),
+            static_cast<int>(px_ceil(window.client.height, 1))};
 }
 
 void apply_row(Control& c, const LayoutRow& row) {

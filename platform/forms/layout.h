@@ -8,6 +8,7 @@
 #include "platform/forms/color.h"
 #include "platform/forms/control.h"
 #include "platform/forms/picture.h"
+#include "platform/forms/window_layout.h"
 
 namespace zor {
 
@@ -49,6 +50,8 @@ struct FormLayout {
 };
 
 void apply_layout(Form& form, const FormLayout& window);
+// The window's client area at scale 1, in pixels.
+Size client_size(const FormLayout& window);
 // The row's properties onto the control; its name, index and kind are the control's own.
 void apply_row(Control& control, const LayoutRow& row);
 // Throws std::logic_error for a row whose control the form lacks or whose kind differs: a

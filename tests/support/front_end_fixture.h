@@ -10,6 +10,7 @@
 
 #include "media/sprite_bank.h"
 #include "module1/module1.h"
+#include "module1/screen_names.h"
 #include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
 #include "platform/forms/timer.h"
@@ -54,8 +55,7 @@ struct FrontEndFixture {
 
     FrontEndFixture() {
         register_front_end(host, shared, bank);
-        host.set_help_form(kHelpForm);
-        for (const char* arena : {"Form4", "Form6"})
+        for (const char* arena : {kVersusScreen, kScoreTrialScreen})
             host.register_form(arena, [this, name = std::string(arena)](Host& h) {
                 return std::make_unique<StandInArena>(h, name, shared, arena_loads);
             });

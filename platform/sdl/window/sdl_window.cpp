@@ -152,7 +152,7 @@ private:
 
     // The largest screen the program names, and never smaller than the first.
     Size largest_screen() const {
-        Size s = app_.largest_screen();
+        Size s = step_->largest_screen();
         if (const Form* form = step_->active_form()) {
             s.w = std::max(s.w, client_px(form->ScaleWidth));
             s.h = std::max(s.h, client_px(form->ScaleHeight));
