@@ -84,6 +84,19 @@ uint64_t appearance_hash(const Form& form) {
     return h.value();
 }
 
+void take_look(const Form& form, FormLook& look) {
+    look.own = own_appearance_hash(form);
+    const auto& controls = form.controls();
+    look.controls.resize(controls.size());
+    Hasher whole;
+    whole.add(look.own);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        look.controls[i] = appearance_hash(*controls[i]);
+        whole.add(look.controls[i]);
+    }
+    look.whole = whole.value();
+}
+
 uint64_t own_appearance_hash(const Form& form) {
     Hasher h;
     add_own(h, form);

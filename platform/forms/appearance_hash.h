@@ -4,11 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace zor {
 
 class Form;
 struct Control;
+
+// A form's look taken once a frame, part by part: the core step compares the whole to learn
+// whether a frame is due, and the damage tracker the parts to learn what to redraw.
+struct FormLook {
+    uint64_t own = 0;                // see own_appearance_hash
+    std::vector<uint64_t> controls;  // each control's, as appearance_hash(control)
+    uint64_t whole = 0;              // all of it
+};
+
+// Takes the form's look into `look`, reusing its storage.
+void take_look(const Form& form, FormLook& look);
 
 // Changes whenever a drawn property of the form, of one of its controls or of its drawing
 // surface changes (up to 64-bit hash collisions); fields that are never drawn do not enter.

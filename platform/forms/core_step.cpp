@@ -316,9 +316,12 @@ Frame CoreStep::frame() {
     follow_active_form();
     sync_message_box();
     const Form* form = host_.active_form();
-    const uint64_t look = form ? appearance_hash(*form) : 0;
-    if (!whole_ && look == drawn_look_) return Frame::None;
-    drawn_look_ = look;
+    if (form)
+        take_look(*form, look_);
+    else
+        look_ = {};
+    if (!whole_ && look_.whole == drawn_look_) return Frame::None;
+    drawn_look_ = look_.whole;
     // With a box drawn over the form the frame is drawn whole.
     const bool whole = whole_ || box_ || !form;
     whole_ = false;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "platform/forms/appearance_hash.h"
 #include "platform/forms/message_box_input.h"
 #include "platform/forms/paced_time.h"
 #include "platform/forms/step_event.h"
@@ -116,6 +117,8 @@ public:
     // The box waiting for its answer as the input stands on it.
     const MessageBoxInput* message_box() const { return box_ ? &*box_ : nullptr; }
     const MessageBoxRequest* message_box_request() const;
+    // The active screen's look as the last frame asked for was taken (by a host that draws).
+    const FormLook& look() const { return look_; }
     // A box the program opened that waits for an answer nobody queued.
     const MessageBoxRequest* unanswered_box() const;
 
@@ -148,6 +151,7 @@ private:
     int client_w_ = -1, client_h_ = -1;
     int windowed_scale_ = 1;
     bool whole_ = true;
+    FormLook look_;
     uint64_t drawn_look_ = 0;
 };
 

@@ -44,34 +44,34 @@ void merge(std::vector<SDL_Rect>& rects) {
 
 }  // namespace
 
-void DamageTracker::remember(const Form& form, int scale, int x, int y) {
+void DamageTracker::remember(const Form& form, const FormLook& look, int scale, int x, int y) {
     form_ = &form;
     serial_ = form.serial();
-    own_look_ = own_appearance_hash(form);
+    own_look_ = look.own;
     scale_ = scale;
     x_ = x;
     y_ = y;
     controls_.resize(form.controls().size());
     for (size_t i = 0; i < controls_.size(); ++i) {
         const Control& c = *form.controls()[i];
-        controls_[i] = {appearance_hash(c), seen_area(form, c, scale, x, y)};
+        controls_[i] = {look.controls[i], seen_area(form, c, scale, x, y)};
     }
 }
 
-DamageTracker::Redraw DamageTracker::changes(const Form& form, int scale, int x, int y,
-                                             std::vector<SDL_Rect>& out) {
+DamageTracker::Redraw DamageTracker::changes(const Form& form, const FormLook& look, int scale,
+                                             int x, int y, std::vector<SDL_Rect>& out) {
     out.clear();
     const bool same_frame = form_ == &form && serial_ == form.serial() && scale_ == scale &&
                             x_ == x && y_ == y && controls_.size() == form.controls().size() &&
-                            own_look_ == own_appearance_hash(form);
+                            look.controls.size() == controls_.size() && own_look_ == look.own;
     if (!same_frame) {
-        remember(form, scale, x, y);
+        remember(form, look, scale, x, y);
         since_whole_ = 0;
         return Redraw::All;
     }
     for (size_t i = 0; i < controls_.size(); ++i) {
         const Control& c = *form.controls()[i];
-        const Drawn now{appearance_hash(c), seen_area(form, c, scale, x, y)};
+        const Drawn now{look.controls[i], seen_area(form, c, scale, x, y)};
         Drawn& before = controls_[i];
         if (now.look == before.look && SDL_RectEquals(&now.area, &before.area)) continue;
         if (!empty(before.area)) out.push_back(before.area);
@@ -95,10 +95,10 @@ DamageTracker::Redraw DamageTracker::changes(const Form& form, int scale, int x,
 }
 
 bool draw_form_changes(SDL_Renderer* renderer, FormRenderer& view, DamageTracker& damage,
-                       const Form& form, int scale, int x, int y, bool whole,
+                       const Form& form, const FormLook& look, int scale, int x, int y, bool whole,
                        std::vector<SDL_Rect>& changed) {
     if (whole) damage.forget();
-    switch (damage.changes(form, scale, x, y, changed)) {
+    switch (damage.changes(form, look, scale, x, y, changed)) {
         case DamageTracker::Redraw::All:
             view.draw_form(form, scale, x, y);
             return false;

@@ -12,6 +12,7 @@ namespace zor {
 
 class Form;
 class FormRenderer;
+struct FormLook;
 
 class DamageTracker {
 public:
@@ -24,7 +25,9 @@ public:
     // The parts of the client area (at `scale`, drawn at x, y) that differ from the frame drawn
     // last, merged into a few rectangles, and how to draw them. Either way the form as it
     // stands now becomes the frame drawn last.
-    Redraw changes(const Form& form, int scale, int x, int y, std::vector<SDL_Rect>& out);
+    // `look` is the form's as it stands, taken once for the frame.
+    Redraw changes(const Form& form, const FormLook& look, int scale, int x, int y,
+                   std::vector<SDL_Rect>& out);
     // The picture was lost or redrawn whole: the next frame compares with the form as it is.
     void forget() { form_ = nullptr; }
 
@@ -33,7 +36,7 @@ private:
         uint64_t look;
         SDL_Rect area;
     };
-    void remember(const Form& form, int scale, int x, int y);
+    void remember(const Form& form, const FormLook& look, int scale, int x, int y);
 
     const Form* form_ = nullptr;
     uint64_t serial_ = 0;
@@ -48,7 +51,7 @@ private:
 // may differ from the frame before; otherwise `changed` holds the only parts that do, which is
 // all a display needs to be sent.
 bool draw_form_changes(SDL_Renderer* renderer, FormRenderer& view, DamageTracker& damage,
-                       const Form& form, int scale, int x, int y, bool whole,
+                       const Form& form, const FormLook& look, int scale, int x, int y, bool whole,
                        std::vector<SDL_Rect>& changed);
 
 }  // namespace zor

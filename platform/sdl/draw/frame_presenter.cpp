@@ -36,8 +36,8 @@ void FramePresenter::present(const CoreStep& step, Form* form, bool whole) {
     }
     bool everything = whole || !form;
     if (form)
-        everything |= !draw_form_changes(renderer_, view_, damage_, *form, p.scale, p.x, p.y, whole,
-                                         changed_);
+        everything |= !draw_form_changes(renderer_, view_, damage_, *form, step.look(), p.scale,
+                                         p.x, p.y, whole, changed_);
     if (const MessageBoxInput* box = step.message_box(); box && box_view_) {
         box_view_->focused = box->focused();
         box_view_->pressed = box->pressed();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/forms/appearance_hash.h"
 #include "platform/sdl/draw/damage_tracker.h"
 #include "platform/sdl/draw/sdl_renderer.h"
 #include "platform/sdl/text/sdl_fonts.h"
@@ -36,6 +37,7 @@ struct OffscreenCanvas::Impl {
     std::unique_ptr<FontLibrary> fonts;
     std::unique_ptr<FormRenderer> view;
     DamageTracker damage;
+    FormLook look;
 };
 
 OffscreenCanvas::OffscreenCanvas(int width_px, int height_px, bool recolour_text,
@@ -93,8 +95,9 @@ void OffscreenCanvas::draw_changes(const Form& form, int scale) {
 void OffscreenCanvas::draw_frame(const Form& form, int scale, bool whole) {
     if (!ok()) return;
     Impl& m = *impl_;
-    const bool parts =
-        draw_form_changes(m.renderer, *m.view, m.damage, form, scale, 0, 0, whole, m.changed);
+    take_look(form, m.look);
+    const bool parts = draw_form_changes(m.renderer, *m.view, m.damage, form, m.look, scale, 0, 0,
+                                         whole, m.changed);
     SDL_RenderPresent(m.renderer);
     if (!m.shown) return;
     if (!parts) {
