@@ -35,10 +35,8 @@ bench: build
 # /usr/games as Debian's games are.
 deb:
 	@tools/install-deps.sh --with-package-tools
-	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-		-DCMAKE_INSTALL_BINDIR=games -DZOR_BUILD_TESTS=OFF -DZOR_BUILD_BENCH=OFF \
-		-DCMAKE_RULE_MESSAGES=OFF -DCMAKE_TARGET_MESSAGES=OFF >/dev/null
-	@cmake --build build-deb -j $(JOBS)
+	@cmake --preset deb >/dev/null
+	@cmake --build --preset deb -j $(JOBS)
 	@cd build-deb && rm -f zorubaton_*.deb && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls build-deb/zorubaton_*.deb
 
