@@ -27,6 +27,7 @@ public:
         : Form(h, "Panel"), Go(*this, ControlKind::Button, "Go"), Blink(*this, "Blink", 50, true) {
         Blink.on_timer = [this] {
             ++blinks;
+            order.push_back("blink");
             if (blink_shows) Go.Caption = Go.Caption == "Go" ? "Go!" : "Go";
         };
         ScaleWidth = 4800;
@@ -37,6 +38,7 @@ public:
     }
     void Form_KeyDown(int key, int shift) override {
         keys.push_back({key, shift});
+        order.push_back("key " + std::to_string(key));
         const auto ask = [this](MessageBoxButtons buttons) {
             host().MsgBox("Sure?", buttons, MessageBoxIcon::Question,
                           [this](MessageBoxAnswer a) { answers.push_back(a); });
@@ -51,6 +53,7 @@ public:
     int clicks = 0;
     std::vector<std::pair<int, int>> keys;
     std::vector<MessageBoxAnswer> answers;
+    std::vector<std::string> order;  // keys and timer runs as the screen met them
 };
 
 class Help final : public Form {
@@ -527,6 +530,44 @@ TEST(DesktopInput, TimersRunWhenDueAndAFrameComesOnlyWhenTheLookChanged) {
     EXPECT_EQ(d.panel().blinks, 3);
     d.key("Escape");
     EXPECT_TRUE(d.last.wake_us.has_value());
+}
+
+// The loop wakes late and finds input waiting: each event reaches the screen in its place among
+// the timers, by when it came, not by when the loop woke; a timer the same event opened
+// before waits its turn.
+TEST(DesktopInput, EventsAndTimersRunInTheOrderTheyCame) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int64_t, const char*>> keys;  // when each came, real us
+        int64_t woken_at;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"a key before the blink's due time", {{40'000, "A"}}, 60'000, {"key 65", "blink"}},
+        {"a key after it", {{55'000, "A"}}, 60'000, {"blink", "key 65"}},
+        {"keys either side",
+         {{20'000, "A"}, {70'000, "B"}},
+         120'000,
+         {"key 65", "blink", "key 66", "blink"}},
+        {"a key on the due time itself", {{50'000, "A"}}, 60'000, {"blink", "key 65"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desk d;
+        d.open();
+        d.panel().order.clear();
+        for (const auto& [at, key] : c.keys)
+            d.input->take(SdlEventSample::key_down(key).event(), at);
+        d.at(c.woken_at);
+        EXPECT_EQ(d.panel().order, c.order);
+    }
+}
+
+// With no input at all the loop still runs the timers when they fall due.
+TEST(DesktopInput, TimersRunWithNoEventAtAll) {
+    Desk d;
+    d.open();
+    while (d.last.wake_us && *d.last.wake_us <= 1'000'000) d.at(*d.last.wake_us);
+    EXPECT_EQ(d.panel().blinks, 20);
 }
 
 }  // namespace
