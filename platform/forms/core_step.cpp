@@ -275,10 +275,6 @@ void CoreStep::sync_message_box() {
     whole_ = true;
 }
 
-const MessageBoxRequest* CoreStep::message_box_request() const {
-    return box_ ? host_.pending_message_box() : nullptr;
-}
-
 bool CoreStep::run_next_timer(int64_t t_us) {
     if (!host_.run_next_timer(t_us)) return false;
     settle_queued_answers();

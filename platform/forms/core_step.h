@@ -116,7 +116,6 @@ public:
     Placement placement_in(int out_w, int out_h) const;
     // The box waiting for its answer as the input stands on it.
     const MessageBoxInput* message_box() const { return box_ ? &*box_ : nullptr; }
-    const MessageBoxRequest* message_box_request() const;
     // The active screen's look as the last frame asked for was taken (by a host that draws).
     const FormLook& look() const { return look_; }
     // A box the program opened that waits for an answer nobody queued.
