@@ -124,6 +124,17 @@ TEST(KeptFields, ASecondMatchStartsFromTheFirstOnesLevelAndPendingKey) {
     EXPECT_EQ(s.speed, 1);  // 0 points are far from 7 x 2000
 }
 
+TEST(KeptFields, ThePilotsTargetOutlivesTheMatchOnItsOwnScreen) {
+    ArenaFixture f;
+    ArenaScreen& a = f.versus();
+    a.state().targetWalker = 5;  // where the last match's pilot aimed
+    f.host.unload(a);
+    ArenaScreen& t = f.trial();
+    EXPECT_EQ(t.state().targetWalker, 0);
+    f.host.unload(t);
+    EXPECT_EQ(f.versus().state().targetWalker, 5);
+}
+
 TEST(Tune, StartsOnTheFirstTickAndAgainAfterItEndsWhileTheOptionIsOn) {
     for (const int midi : {1, 0}) {
         ArenaFixture f;
