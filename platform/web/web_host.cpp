@@ -48,9 +48,13 @@ public:
     // one step, then the frame. False once the game has ended.
     bool frame() {
         const int64_t now = clock_.now_us();
-        view_.take_events(events_, now);
+        // The page hears input only between its frames, and a player sees the game only as
+        // the last frame showed it: what came since counts as come then, before the timers
+        // that fell due after it (the frame ticks a page's recording counts).
+        view_.take_events(events_, last_frame_us_);
         const StepResult r = session_->step().step(events_, now);
         events_.clear();
+        last_frame_us_ = now;
         if (r.ended) return false;
         // Fullscreen is the page's own (F11 and its button never reach the game).
         view_.show(session_->step(), r);
@@ -94,6 +98,7 @@ private:
     Application& app_;
     PageOptions options_;
     SteadyClock clock_;  // the page's real time; the session's clock follows it
+    int64_t last_frame_us_ = 0;
     SdlView view_;
     std::unique_ptr<Session> session_;
     std::vector<StepEvent> events_;
