@@ -3,10 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#if defined(__linux__)
-#include <dlfcn.h>
-#endif
-
 #include <array>
 #include <atomic>
 #include <cctype>
@@ -26,6 +22,7 @@
 
 #include "platform/formats/media_length.h"
 #include "platform/os/file_read.h"
+#include "platform/sdl/audio/alsa_hooks.h"
 #include "platform/sdl/audio/music_clock.h"
 #include "platform/sdl/audio/synth_hooks.h"
 
@@ -78,40 +75,6 @@ bool has_midi_extension(const std::string& path) {
     return ext == "mid" || ext == "midi" || ext == "rmi";
 }
 
-// Without a sound card ALSA prints eight lines of its own before SDL gives up; the one line
-// this program prints says it all. Its messages stay off only while the device opens.
-class QuietAlsa {
-public:
-    QuietAlsa() {
-#if defined(__linux__)
-        const char* driver = std::getenv("SDL_AUDIODRIVER");
-        if (driver && *driver && std::strcmp(driver, "alsa") != 0) return;
-        // Only an ALSA already in the process (SDL links it) is worth quietening.
-        library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
-        if (!library_) return;
-        set_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
-        if (set_) set_(&ignore);
-#endif
-    }
-    ~QuietAlsa() {
-#if defined(__linux__)
-        if (set_) set_(nullptr);  // ALSA's own printer again
-        if (library_) dlclose(library_);
-#endif
-    }
-    QuietAlsa(const QuietAlsa&) = delete;
-    QuietAlsa& operator=(const QuietAlsa&) = delete;
-
-private:
-#if defined(__linux__)
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    static void ignore(const char*, int, const char*, int, const char*, ...) {}
-    void* library_ = nullptr;
-    SetHandler set_ = nullptr;
-#endif
-};
-
 struct Sound {
     std::string path;
     Mix_Chunk* chunk = nullptr;
@@ -135,7 +98,7 @@ public:
             report_ = [](const std::string& message) {
                 std::cerr << "zorubaton: " << message << "\n";
             };
-        QuietAlsa quiet;
+        QuietAlsaWhileOpening quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             report("no audio device (" + std::string(SDL_GetError()) + "); playing silently");
             return;
@@ -151,7 +114,7 @@ public:
         }
         audio_ = true;
         Mix_QuerySpec(&rate_, &format_, &channels_);
-        install_synth_sink(&Mixer::synth_message, this);
+        divert_synth_messages(&Mixer::synth_message, this);
         music_clock.attach();
         for (auto& slot : slot_started_) slot.store(0);
         for (auto& slot : slot_finished_) slot.store(0);
@@ -181,7 +144,7 @@ public:
             if (entry.sound.music) Mix_FreeMusic(entry.sound.music);
         }
         Mix_CloseAudio();
-        remove_synth_sink();
+        restore_synth_messages();
         tell_reports();
         tell_synth_messages(true);
         Mix_Quit();
@@ -341,7 +304,7 @@ private:
     }
 
     void run_loader() {
-        limit_synth_threads();
+        limit_synth_load_threads();
         std::unique_lock lock(cache_mutex_);
         if (first_load_ahead_) {
             first_load_ahead_ = false;
@@ -517,7 +480,7 @@ private:
             report_no_soundfont();
             return;
         }
-        limit_synth_threads();
+        limit_synth_load_threads();
         loading = &sound;
         sound.music = Mix_LoadMUSType_RW(source, MUS_MID, 1);
         loading = nullptr;
