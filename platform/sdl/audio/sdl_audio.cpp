@@ -24,6 +24,7 @@
 #include "platform/os/file_read.h"
 #include "platform/sdl/audio/alsa_hooks.h"
 #include "platform/sdl/audio/music_clock.h"
+#include "platform/sdl/audio/soundfont.h"
 #include "platform/sdl/audio/synth_hooks.h"
 
 namespace zor {
@@ -36,14 +37,6 @@ using Reporter = std::function<void(const std::string&)>;
 constexpr int kMusicVolume = 96;
 constexpr int kChunkFrames = 1024;
 
-// Small General MIDI fonts first: TimGM6mb costs ~16 MB resident, FluidR3 ~160 MB.
-constexpr const char* kSoundFontCandidates[] = {
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2",
-    "/usr/share/soundfonts/FluidR3_GM.sf2",
-};
-
-constexpr char kPathListSeparator = ':';
 // Channels a mixer serves; each screen's devices take two.
 constexpr int kMaxSlots = 64;
 
@@ -58,10 +51,6 @@ constexpr int64_t kEndsAtOnceUs = 100'000;
 constexpr auto kLoadAheadDelay = std::chrono::milliseconds(400);
 // A decoded effect lives in memory at the device's rate: past this it is no effect.
 constexpr uint64_t kMaxDecodedBytes = uint64_t{64} << 20;
-
-// Where no soundfont is usable, SDL_mixer is pointed here: a path that can never be opened, so
-// that it never tries a file of its own choosing (a pipe under that name would hang it).
-constexpr const char* kNoSoundFont = "/dev/null/no-soundfont.sf2";
 
 bool tag_at(const std::string& head, size_t at, const char* tag) {
     return head.size() >= at + 4 && std::memcmp(head.data() + at, tag, 4) == 0;
@@ -104,7 +93,7 @@ public:
             return;
         }
         // The synth reads the list when a tune loads, so it must be set before anything opens.
-        choose_soundfont();
+        soundfont_ = choose_soundfont(report_);
         Mix_Init(MIX_INIT_MID);
         if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
             report("no audio device (" + std::string(Mix_GetError()) + "); playing silently");
@@ -356,49 +345,6 @@ private:
     }
     // SDL_mixer's channel hook takes no argument; one mixer is open at a time.
     static inline std::atomic<Mixer*> channels_owner{nullptr};
-
-    void choose_soundfont() {
-        std::vector<std::string> candidates;
-        const char* env = std::getenv("SDL_SOUNDFONTS");
-        const bool from_env = env && *env;
-        if (from_env) {
-            std::string list = env;
-            size_t start = 0;
-            while (start <= list.size()) {
-                size_t end = list.find(kPathListSeparator, start);
-                if (end == std::string::npos) end = list.size();
-                if (end > start) candidates.push_back(list.substr(start, end - start));
-                start = end + 1;
-            }
-        } else {
-            for (const char* path : kSoundFontCandidates) candidates.emplace_back(path);
-        }
-        // The list is ours to choose from; forcing SDL_mixer back to the raw variable would let
-        // it open an entry refused here.
-        SDL_SetHintWithPriority("SDL_FORCE_SOUNDFONTS", "0", SDL_HINT_OVERRIDE);
-        for (const std::string& path : candidates) {
-            std::string head, error;
-            const FileRead read = read_regular_file_head(path, 12, head, error);
-            if (read == FileRead::missing) {
-                // An absent system default is normal; an absent named one is the user's slip.
-                if (from_env) report("soundfont " + path + ": no such file; skipped");
-                continue;
-            }
-            if (read != FileRead::ok) {
-                report("soundfont " + path + " " + error + "; skipped");
-                continue;
-            }
-            // A corrupt soundfont "loads" and then plays silence, so look before trusting it.
-            if (!tag_at(head, 0, "RIFF") || !tag_at(head, 8, "sfbk")) {
-                report("soundfont " + path + " is not a SoundFont 2 file; skipped");
-                continue;
-            }
-            soundfont_ = path;
-            Mix_SetSoundFonts(soundfont_.c_str());
-            return;
-        }
-        Mix_SetSoundFonts(kNoSoundFont);
-    }
 
     void report_no_soundfont() {
         bool expected = false;
