@@ -22,7 +22,7 @@
 
 #include "platform/formats/media_length.h"
 #include "platform/os/file_read.h"
-#include "platform/sdl/audio/alsa_hooks.h"
+#include "platform/sdl/audio/audio_device.h"
 #include "platform/sdl/audio/music_clock.h"
 #include "platform/sdl/audio/soundfont.h"
 #include "platform/sdl/audio/synth_hooks.h"
@@ -30,12 +30,14 @@
 namespace zor {
 namespace {
 
-using Reporter = std::function<void(const std::string&)>;
+AudioReport or_stderr(AudioReport report) {
+    if (report) return report;
+    return [](const std::string& message) { std::cerr << "zorubaton: " << message << "\n"; };
+}
 
 // The tune at 3/4 of full volume peaks at -5.6 dBFS: loud enough under the effects, whose own
 // levels are set in their sources, and room left for a stomp's peak on the tune's loudest note.
 constexpr int kMusicVolume = 96;
-constexpr int kChunkFrames = 1024;
 
 // Channels a mixer serves; each screen's devices take two.
 constexpr int kMaxSlots = 64;
@@ -82,27 +84,12 @@ struct Sound {
 // The state every channel shares: the open device, the file cache, the one music stream.
 class Mixer {
 public:
-    Mixer(Reporter reporter, TuneFiles tunes) : report_(std::move(reporter)), tunes_(tunes) {
-        if (!report_)
-            report_ = [](const std::string& message) {
-                std::cerr << "zorubaton: " << message << "\n";
-            };
-        QuietAlsaWhileOpening quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            report("no audio device (" + std::string(SDL_GetError()) + "); playing silently");
-            return;
-        }
-        // The synth reads the list when a tune loads, so it must be set before anything opens.
-        soundfont_ = choose_soundfont(report_);
-        Mix_Init(MIX_INIT_MID);
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-            report("no audio device (" + std::string(Mix_GetError()) + "); playing silently");
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
-        }
-        audio_ = true;
-        Mix_QuerySpec(&rate_, &format_, &channels_);
+    Mixer(AudioReport reporter, TuneFiles tunes)
+        : report_(or_stderr(std::move(reporter))),
+          tunes_(tunes),
+          // The synth reads the list when a tune loads; it is set before anything opens.
+          device_(report_, [this] { soundfont_ = choose_soundfont(report_); }) {
+        if (!device_.open()) return;
         divert_synth_messages(&Mixer::synth_message, this);
         music_clock.attach();
         for (auto& slot : slot_started_) slot.store(0);
@@ -122,7 +109,7 @@ public:
         }
         loaded_.notify_all();
         if (loader_.joinable()) loader_.join();
-        if (!audio_) return;
+        if (!device_.open()) return;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         Mix_ChannelFinished(nullptr);
@@ -132,23 +119,21 @@ public:
             if (entry.sound.chunk) Mix_FreeChunk(entry.sound.chunk);
             if (entry.sound.music) Mix_FreeMusic(entry.sound.music);
         }
-        Mix_CloseAudio();
+        device_.close();
         restore_synth_messages();
         tell_reports();
         tell_synth_messages(true);
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
-    bool audio() const { return audio_; }
+    bool audio() const { return device_.open(); }
 
     // The loaded file, or null when it cannot be played; each path is tried once only. A file
     // the loader is still reading is waited for; one it has not begun is read here.
     Sound* load(const std::string& path) {
-        if (!audio_) return nullptr;
+        if (!device_.open()) return nullptr;
         std::unique_lock lock(cache_mutex_);
         Entry& entry = cache_.try_emplace(path).first->second;
         if (entry.state == State::kLoading)
@@ -168,7 +153,7 @@ public:
         (void)path;
         return;
 #endif
-        if (!audio_) return;
+        if (!device_.open()) return;
         std::lock_guard lock(cache_mutex_);
         if (!cache_.try_emplace(path).second) return;
         queue_.push_back(path);
@@ -189,7 +174,7 @@ public:
         if (slot >= static_cast<size_t>(kMaxSlots)) return -1;
         if (slot == slots_.size()) slots_.push_back(true);
         slots_[slot] = true;
-        if (audio_ && Mix_AllocateChannels(-1) < static_cast<int>(slots_.size()))
+        if (device_.open() && Mix_AllocateChannels(-1) < static_cast<int>(slots_.size()))
             Mix_AllocateChannels(static_cast<int>(slots_.size()));
         return static_cast<int>(slot);
     }
@@ -356,9 +341,7 @@ private:
     std::optional<std::string> wave_fault(const std::string& bytes) const {
         const MediaLength length = wave_length(bytes);
         if (!length.us) return length.why;
-        const uint64_t decoded = static_cast<uint64_t>(*length.us) * static_cast<uint64_t>(rate_) /
-                                 1'000'000 * static_cast<uint64_t>(channels_) *
-                                 (SDL_AUDIO_BITSIZE(format_) / 8);
+        const uint64_t decoded = device_.decoded_bytes(*length.us);
         if (decoded > kMaxDecodedBytes)
             return "the sound would take " + std::to_string(decoded >> 20) +
                    " MiB decoded (at most " + size_text(kMaxDecodedBytes) + ")";
@@ -467,15 +450,12 @@ private:
         sound.loops = true;
     }
 
-    Reporter report_;
+    AudioReport report_;
     TuneFiles tunes_;
-    bool audio_ = false;
+    std::string soundfont_;  // empty: none usable
+    AudioDevice device_;     // after what it is built from, and closed last
     bool midi_needs_soundfont_ = true;
     std::atomic<bool> soundfont_reported_{false};
-    std::string soundfont_;
-    int rate_ = 44100;
-    Uint16 format_ = AUDIO_S16SYS;
-    int channels_ = 2;
 
     std::mutex cache_mutex_;  // the cache's entries' states and the loader's queue
     std::condition_variable loaded_;
@@ -666,7 +646,7 @@ private:
 
 class SdlMediaEngine final : public MediaEngine {
 public:
-    SdlMediaEngine(Reporter report, TuneFiles tunes)
+    SdlMediaEngine(AudioReport report, TuneFiles tunes)
         : mixer_(std::make_shared<Mixer>(std::move(report), tunes)) {}
 
     std::unique_ptr<MediaChannel> open_channel(const std::string&) override {
@@ -681,8 +661,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MediaEngine> make_sdl_media_engine(std::function<void(const std::string&)> report,
-                                                   TuneFiles tunes) {
+std::unique_ptr<MediaEngine> make_sdl_media_engine(AudioReport report, TuneFiles tunes) {
     return std::make_unique<SdlMediaEngine>(std::move(report), tunes);
 }
 

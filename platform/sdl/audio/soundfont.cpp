@@ -44,7 +44,7 @@ SoundFontCandidates soundfont_candidates(const char* named) {
 }
 
 std::string first_usable_soundfont(const SoundFontCandidates& candidates,
-                                   const SoundFontReport& report) {
+                                   const AudioReport& report) {
     for (const std::string& path : candidates.paths) {
         std::string head, error;
         const FileRead read = read_regular_file_head(path, 12, head, error);
@@ -68,7 +68,7 @@ std::string first_usable_soundfont(const SoundFontCandidates& candidates,
     return {};
 }
 
-std::string choose_soundfont(const SoundFontReport& report) {
+std::string choose_soundfont(const AudioReport& report) {
     const SoundFontCandidates candidates = soundfont_candidates(std::getenv("SDL_SOUNDFONTS"));
     // The list is ours to choose from; forcing SDL_mixer back to the raw variable would let
     // it open an entry refused here.
