@@ -6,17 +6,12 @@
 #include <array>
 #include <atomic>
 #include <cctype>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +19,8 @@
 #include "platform/os/file_read.h"
 #include "platform/sdl/audio/audio_device.h"
 #include "platform/sdl/audio/music_clock.h"
+#include "platform/sdl/audio/sound.h"
+#include "platform/sdl/audio/sound_loader.h"
 #include "platform/sdl/audio/soundfont.h"
 #include "platform/sdl/audio/synth_hooks.h"
 
@@ -48,9 +45,6 @@ constexpr int64_t kBusyWindowUs = 100'000;
 constexpr size_t kMaxBusyEvents = 1024;
 // A tune the synth gives up on at once (a file it cannot parse) ends within a buffer or two.
 constexpr int64_t kEndsAtOnceUs = 100'000;
-// Loading ahead begins this long after it is asked for: the window's first frame comes first,
-// without the synth's memory and CPU, and a run that ends at once never loads at all.
-constexpr auto kLoadAheadDelay = std::chrono::milliseconds(400);
 // A decoded effect lives in memory at the device's rate: past this it is no effect.
 constexpr uint64_t kMaxDecodedBytes = uint64_t{64} << 20;
 
@@ -65,21 +59,6 @@ bool has_midi_extension(const std::string& path) {
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == "mid" || ext == "midi" || ext == "rmi";
 }
-
-struct Sound {
-    std::string path;
-    Mix_Chunk* chunk = nullptr;
-    Mix_Music* music = nullptr;
-    // How long the tune's own events last; the synth reports playing far longer, while its
-    // last notes and reverb die away.
-    std::optional<int64_t> length_us;
-    bool loops = false;   // a rendered tune: it loops by itself, seamlessly
-    bool failed = false;  // found unplayable while playing: never cued again
-    // The synth's first message about this file; later ones are dropped.
-    std::atomic<bool> synth_spoke{false};
-    std::string synth_said;  // under the mixer's log lock
-    bool synth_told = false;
-};
 
 // The state every channel shares: the open device, the file cache, the one music stream.
 class Mixer {
@@ -102,23 +81,17 @@ public:
     }
 
     ~Mixer() {
-        {
-            std::lock_guard lock(cache_mutex_);
-            queue_.clear();
-            closing_ = true;
-        }
-        loaded_.notify_all();
-        if (loader_.joinable()) loader_.join();
+        loader_.stop();
         if (!device_.open()) return;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         Mix_ChannelFinished(nullptr);
         channels_owner.store(nullptr);
         music_clock.detach();
-        for (auto& [path, entry] : cache_) {
-            if (entry.sound.chunk) Mix_FreeChunk(entry.sound.chunk);
-            if (entry.sound.music) Mix_FreeMusic(entry.sound.music);
-        }
+        loader_.for_each([](Sound& sound) {
+            if (sound.chunk) Mix_FreeChunk(sound.chunk);
+            if (sound.music) Mix_FreeMusic(sound.music);
+        });
         device_.close();
         restore_synth_messages();
         tell_reports();
@@ -134,37 +107,14 @@ public:
     // the loader is still reading is waited for; one it has not begun is read here.
     Sound* load(const std::string& path) {
         if (!device_.open()) return nullptr;
-        std::unique_lock lock(cache_mutex_);
-        Entry& entry = cache_.try_emplace(path).first->second;
-        if (entry.state == State::kLoading)
-            loaded_.wait(lock, [&] { return entry.state == State::kReady; });
-        else if (entry.state != State::kReady)
-            read_entry(lock, entry, path);
-        lock.unlock();
+        Sound& sound = loader_.get(path);
         tell_reports();
-        Sound& sound = entry.sound;
         return !sound.failed && (sound.chunk || sound.music) ? &sound : nullptr;
     }
 
     // Reads the file on a thread of its own, so that its first cue finds it ready.
     void load_ahead(const std::string& path) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        // No threads here; without a synth the files load in a few milliseconds when needed.
-        (void)path;
-        return;
-#endif
-        if (!device_.open()) return;
-        std::lock_guard lock(cache_mutex_);
-        if (!cache_.try_emplace(path).second) return;
-        queue_.push_back(path);
-        if (loader_running_) return;
-        if (loader_.joinable()) loader_.join();  // it has finished its last queue
-        loader_running_ = true;
-        loader_ = std::thread([this] {
-            run_loader();
-            // SDL keeps its error text per thread and frees it only for threads it made itself.
-            SDL_TLSCleanup();
-        });
+        if (device_.open()) loader_.load_ahead(path);
     }
 
     // Each channel object keeps one mixer channel for its whole life; -1 when none is left.
@@ -215,18 +165,17 @@ public:
         std::vector<std::string> lines;
         {
             std::lock_guard lock(log_mutex_);
-            for (auto& [path, entry] : cache_) {
-                Sound& sound = entry.sound;
-                if (sound.synth_told || sound.synth_said.empty()) continue;
+            loader_.for_each([&](Sound& sound) {
+                if (sound.synth_told || sound.synth_said.empty()) return;
                 if (!all && &sound == playing_.load() &&
                     music_clock.played_us(playing_token_) < kEndsAtOnceUs) {
                     synth_news_.store(true);  // the channel's next look decides
-                    continue;
+                    return;
                 }
                 sound.synth_told = true;
                 lines.push_back(sound.path + ": the synth says: " + sound.synth_said +
                                 " (its further messages about this file are not shown)");
-            }
+            });
             if (!unattributed_.empty() && !unattributed_told_) {
                 unattributed_told_ = true;
                 lines.push_back("the synth says: " + unattributed_ +
@@ -253,56 +202,11 @@ public:
     MusicClock music_clock;
 
 private:
-    enum class State { kQueued, kLoading, kReady };
-    struct Entry {
-        State state = State::kQueued;
-        Sound sound;
-    };
-
-    void report(const std::string& message) {
-        report_(message);
-    }
+    void report(const std::string& message) { report_(message); }
 
     // Reports made on the loader thread wait for the device's own thread.
-    void queue_report(std::string message) {
-        std::lock_guard lock(report_mutex_);
-        reports_.push_back(std::move(message));
-    }
-    void tell_reports() {
-        std::vector<std::string> now;
-        {
-            std::lock_guard lock(report_mutex_);
-            now.swap(reports_);
-        }
-        for (const std::string& line : now) report(line);
-    }
-
-    void run_loader() {
-        limit_synth_load_threads();
-        std::unique_lock lock(cache_mutex_);
-        if (first_load_ahead_) {
-            first_load_ahead_ = false;
-            loaded_.wait_for(lock, kLoadAheadDelay, [this] { return closing_; });
-        }
-        while (!queue_.empty()) {
-            const std::string path = std::move(queue_.front());
-            queue_.pop_front();
-            Entry& entry = cache_.at(path);
-            if (entry.state != State::kQueued) continue;  // the device's thread took it
-            read_entry(lock, entry, path);
-        }
-        loader_running_ = false;
-    }
-
-    // Reads the file into its entry with the lock let go meanwhile; whoever waits is woken.
-    void read_entry(std::unique_lock<std::mutex>& lock, Entry& entry, const std::string& path) {
-        entry.state = State::kLoading;
-        lock.unlock();
-        load_into(entry.sound, path);
-        lock.lock();
-        entry.state = State::kReady;
-        loaded_.notify_all();
-    }
+    void queue_report(std::string message) { reports_.push(std::move(message)); }
+    void tell_reports() { reports_.tell(report_); }
 
     // The sound being loaded on this thread, for the synth's messages while it loads.
     static thread_local Sound* loading;
@@ -457,17 +361,8 @@ private:
     bool midi_needs_soundfont_ = true;
     std::atomic<bool> soundfont_reported_{false};
 
-    std::mutex cache_mutex_;  // the cache's entries' states and the loader's queue
-    std::condition_variable loaded_;
-    std::unordered_map<std::string, Entry> cache_;  // nodes stay put, so channels keep pointers
-    std::deque<std::string> queue_;
-    std::thread loader_;
-    bool loader_running_ = false;
-    bool first_load_ahead_ = true;
-    bool closing_ = false;
-
-    std::mutex report_mutex_;
-    std::vector<std::string> reports_;
+    ReportQueue reports_;
+    SoundLoader loader_{[this](Sound& sound, const std::string& path) { load_into(sound, path); }};
 
     std::mutex log_mutex_;  // the synth's saved messages
     std::atomic<bool> synth_news_{false};
