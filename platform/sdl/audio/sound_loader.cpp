@@ -5,6 +5,8 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/sdl/audio/sound.h"
+
 namespace zor {
 namespace {
 
@@ -27,6 +29,9 @@ void ReportQueue::tell(const AudioReport& report) {
     }
     for (const std::string& line : now) report(line);
 }
+
+SoundLoader::Entry::Entry() : sound(std::make_unique<Sound>()) {}
+SoundLoader::Entry::~Entry() = default;
 
 SoundLoader::SoundLoader(Read read) : read_(std::move(read)) {}
 
@@ -51,7 +56,7 @@ Sound& SoundLoader::get(const std::string& path) {
         loaded_.wait(lock, [&] { return entry.state == State::kReady; });
     else if (entry.state != State::kReady)
         read_entry(lock, entry, path);
-    return entry.sound;
+    return *entry.sound;
 }
 
 void SoundLoader::load_ahead(const std::string& path) {
@@ -93,7 +98,7 @@ void SoundLoader::read_entry(std::unique_lock<std::mutex>& lock, Entry& entry,
                              const std::string& path) {
     entry.state = State::kLoading;
     lock.unlock();
-    read_(entry.sound, path);
+    read_(*entry.sound, path);
     lock.lock();
     entry.state = State::kReady;
     loaded_.notify_all();

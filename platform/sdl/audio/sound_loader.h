@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,9 +13,10 @@
 #include <vector>
 
 #include "platform/sdl/audio/audio_report.h"
-#include "platform/sdl/audio/sound.h"
 
 namespace zor {
+
+struct Sound;
 
 // Reports made on any thread, told on the device's own.
 class ReportQueue {
@@ -49,14 +51,18 @@ public:
     // Every sound asked for; on the thread that asks, which alone adds to them.
     template <typename Visit>
     void for_each(Visit visit) {
-        for (auto& [path, entry] : entries_) visit(entry.sound);
+        for (auto& [path, entry] : entries_) visit(*entry.sound);
     }
 
 private:
     enum class State { kQueued, kLoading, kReady };
     struct Entry {
+        Entry();
+        ~Entry();
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
         State state = State::kQueued;
-        Sound sound;
+        std::unique_ptr<Sound> sound;  // stays put, so devices keep pointers
     };
 
     void run();
@@ -66,7 +72,7 @@ private:
     Read read_;
     std::mutex mutex_;  // the entries' states and the queue
     std::condition_variable loaded_;
-    std::unordered_map<std::string, Entry> entries_;  // nodes stay put, so devices keep pointers
+    std::unordered_map<std::string, Entry> entries_;
     std::deque<std::string> queue_;
     std::thread thread_;
     bool running_ = false;
