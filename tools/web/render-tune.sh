@@ -7,7 +7,7 @@ set -euo pipefail
 [[ $# -eq 3 ]] || { echo "usage: render-tune.sh TUNELOOP MUSIC.mid OUT.wav" >&2; exit 2; }
 tuneloop=$1 midi=$2 out=$3
 
-# The desktop's choice, in its order (platform/sdl/audio/sdl_audio.cpp): a soundfont named in
+# The desktop's choice, in its order (platform/sdl/audio/soundfont.cpp): a soundfont named in
 # SDL_SOUNDFONTS, else the small General MIDI fonts first.
 soundfont=
 for candidate in ${SDL_SOUNDFONTS:+"${SDL_SOUNDFONTS%%:*}"} /usr/share/sounds/sf2/TimGM6mb.sf2 \

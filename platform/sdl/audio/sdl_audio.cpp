@@ -3,50 +3,38 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#if defined(__linux__)
-#include <dlfcn.h>
-#endif
-
 #include <array>
 #include <atomic>
 #include <cctype>
-#include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/formats/media_length.h"
 #include "platform/os/file_read.h"
+#include "platform/sdl/audio/audio_device.h"
 #include "platform/sdl/audio/music_clock.h"
+#include "platform/sdl/audio/sound.h"
+#include "platform/sdl/audio/sound_loader.h"
+#include "platform/sdl/audio/soundfont.h"
 #include "platform/sdl/audio/synth_hooks.h"
 
 namespace zor {
 namespace {
 
-using Reporter = std::function<void(const std::string&)>;
+AudioReport or_stderr(AudioReport report) {
+    if (report) return report;
+    return [](const std::string& message) { std::cerr << "zorubaton: " << message << "\n"; };
+}
 
 // The tune at 3/4 of full volume peaks at -5.6 dBFS: loud enough under the effects, whose own
 // levels are set in their sources, and room left for a stomp's peak on the tune's loudest note.
 constexpr int kMusicVolume = 96;
-constexpr int kChunkFrames = 1024;
 
-// Small General MIDI fonts first: TimGM6mb costs ~16 MB resident, FluidR3 ~160 MB.
-constexpr const char* kSoundFontCandidates[] = {
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",   "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2",
-    "/usr/share/soundfonts/FluidR3_GM.sf2",
-};
-
-constexpr char kPathListSeparator = ':';
 // Channels a mixer serves; each screen's devices take two.
 constexpr int kMaxSlots = 64;
 
@@ -56,15 +44,8 @@ constexpr int64_t kBusyWindowUs = 100'000;
 constexpr size_t kMaxBusyEvents = 1024;
 // A tune the synth gives up on at once (a file it cannot parse) ends within a buffer or two.
 constexpr int64_t kEndsAtOnceUs = 100'000;
-// Loading ahead begins this long after it is asked for: the window's first frame comes first,
-// without the synth's memory and CPU, and a run that ends at once never loads at all.
-constexpr auto kLoadAheadDelay = std::chrono::milliseconds(400);
 // A decoded effect lives in memory at the device's rate: past this it is no effect.
 constexpr uint64_t kMaxDecodedBytes = uint64_t{64} << 20;
-
-// Where no soundfont is usable, SDL_mixer is pointed here: a path that can never be opened, so
-// that it never tries a file of its own choosing (a pipe under that name would hang it).
-constexpr const char* kNoSoundFont = "/dev/null/no-soundfont.sf2";
 
 bool tag_at(const std::string& head, size_t at, const char* tag) {
     return head.size() >= at + 4 && std::memcmp(head.data() + at, tag, 4) == 0;
@@ -78,80 +59,16 @@ bool has_midi_extension(const std::string& path) {
     return ext == "mid" || ext == "midi" || ext == "rmi";
 }
 
-// Without a sound card ALSA prints eight lines of its own before SDL gives up; the one line
-// this program prints says it all. Its messages stay off only while the device opens.
-class QuietAlsa {
-public:
-    QuietAlsa() {
-#if defined(__linux__)
-        const char* driver = std::getenv("SDL_AUDIODRIVER");
-        if (driver && *driver && std::strcmp(driver, "alsa") != 0) return;
-        // Only an ALSA already in the process (SDL links it) is worth quietening.
-        library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
-        if (!library_) return;
-        set_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
-        if (set_) set_(&ignore);
-#endif
-    }
-    ~QuietAlsa() {
-#if defined(__linux__)
-        if (set_) set_(nullptr);  // ALSA's own printer again
-        if (library_) dlclose(library_);
-#endif
-    }
-    QuietAlsa(const QuietAlsa&) = delete;
-    QuietAlsa& operator=(const QuietAlsa&) = delete;
-
-private:
-#if defined(__linux__)
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    static void ignore(const char*, int, const char*, int, const char*, ...) {}
-    void* library_ = nullptr;
-    SetHandler set_ = nullptr;
-#endif
-};
-
-struct Sound {
-    std::string path;
-    Mix_Chunk* chunk = nullptr;
-    Mix_Music* music = nullptr;
-    // How long the tune's own events last; the synth reports playing far longer, while its
-    // last notes and reverb die away.
-    std::optional<int64_t> length_us;
-    bool loops = false;   // a rendered tune: it loops by itself, seamlessly
-    bool failed = false;  // found unplayable while playing: never cued again
-    // The synth's first message about this file; later ones are dropped.
-    std::atomic<bool> synth_spoke{false};
-    std::string synth_said;  // under the mixer's log lock
-    bool synth_told = false;
-};
-
 // The state every channel shares: the open device, the file cache, the one music stream.
 class Mixer {
 public:
-    Mixer(Reporter reporter, TuneFiles tunes) : report_(std::move(reporter)), tunes_(tunes) {
-        if (!report_)
-            report_ = [](const std::string& message) {
-                std::cerr << "zorubaton: " << message << "\n";
-            };
-        QuietAlsa quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            report("no audio device (" + std::string(SDL_GetError()) + "); playing silently");
-            return;
-        }
-        // The synth reads the list when a tune loads, so it must be set before anything opens.
-        choose_soundfont();
-        Mix_Init(MIX_INIT_MID);
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-            report("no audio device (" + std::string(Mix_GetError()) + "); playing silently");
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
-        }
-        audio_ = true;
-        Mix_QuerySpec(&rate_, &format_, &channels_);
-        install_synth_sink(&Mixer::synth_message, this);
+    Mixer(AudioReport reporter, TuneFiles tunes)
+        : report_(or_stderr(std::move(reporter))),
+          tunes_(tunes),
+          // The synth reads the list when a tune loads; it is set before anything opens.
+          device_(report_, [this] { soundfont_ = choose_soundfont(report_); }) {
+        if (!device_.open()) return;
+        divert_synth_messages(&Mixer::synth_message, this);
         music_clock.attach();
         for (auto& slot : slot_started_) slot.store(0);
         for (auto& slot : slot_finished_) slot.store(0);
@@ -163,71 +80,40 @@ public:
     }
 
     ~Mixer() {
-        {
-            std::lock_guard lock(cache_mutex_);
-            queue_.clear();
-            closing_ = true;
-        }
-        loaded_.notify_all();
-        if (loader_.joinable()) loader_.join();
-        if (!audio_) return;
+        loader_.stop();
+        if (!device_.open()) return;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         Mix_ChannelFinished(nullptr);
         channels_owner.store(nullptr);
         music_clock.detach();
-        for (auto& [path, entry] : cache_) {
-            if (entry.sound.chunk) Mix_FreeChunk(entry.sound.chunk);
-            if (entry.sound.music) Mix_FreeMusic(entry.sound.music);
-        }
-        Mix_CloseAudio();
-        remove_synth_sink();
+        loader_.for_each([](Sound& sound) {
+            if (sound.chunk) Mix_FreeChunk(sound.chunk);
+            if (sound.music) Mix_FreeMusic(sound.music);
+        });
+        device_.close();
+        restore_synth_messages();
         tell_reports();
         tell_synth_messages(true);
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
-    bool audio() const { return audio_; }
+    bool audio() const { return device_.open(); }
 
     // The loaded file, or null when it cannot be played; each path is tried once only. A file
     // the loader is still reading is waited for; one it has not begun is read here.
     Sound* load(const std::string& path) {
-        if (!audio_) return nullptr;
-        std::unique_lock lock(cache_mutex_);
-        Entry& entry = cache_.try_emplace(path).first->second;
-        if (entry.state == State::kLoading)
-            loaded_.wait(lock, [&] { return entry.state == State::kReady; });
-        else if (entry.state != State::kReady)
-            read_entry(lock, entry, path);
-        lock.unlock();
+        if (!device_.open()) return nullptr;
+        Sound& sound = loader_.get(path);
         tell_reports();
-        Sound& sound = entry.sound;
         return !sound.failed && (sound.chunk || sound.music) ? &sound : nullptr;
     }
 
     // Reads the file on a thread of its own, so that its first cue finds it ready.
     void load_ahead(const std::string& path) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        // No threads here; without a synth the files load in a few milliseconds when needed.
-        (void)path;
-        return;
-#endif
-        if (!audio_) return;
-        std::lock_guard lock(cache_mutex_);
-        if (!cache_.try_emplace(path).second) return;
-        queue_.push_back(path);
-        if (loader_running_) return;
-        if (loader_.joinable()) loader_.join();  // it has finished its last queue
-        loader_running_ = true;
-        loader_ = std::thread([this] {
-            run_loader();
-            // SDL keeps its error text per thread and frees it only for threads it made itself.
-            SDL_TLSCleanup();
-        });
+        if (device_.open()) loader_.load_ahead(path);
     }
 
     // Each channel object keeps one mixer channel for its whole life; -1 when none is left.
@@ -237,7 +123,7 @@ public:
         if (slot >= static_cast<size_t>(kMaxSlots)) return -1;
         if (slot == slots_.size()) slots_.push_back(true);
         slots_[slot] = true;
-        if (audio_ && Mix_AllocateChannels(-1) < static_cast<int>(slots_.size()))
+        if (device_.open() && Mix_AllocateChannels(-1) < static_cast<int>(slots_.size()))
             Mix_AllocateChannels(static_cast<int>(slots_.size()));
         return static_cast<int>(slot);
     }
@@ -278,18 +164,17 @@ public:
         std::vector<std::string> lines;
         {
             std::lock_guard lock(log_mutex_);
-            for (auto& [path, entry] : cache_) {
-                Sound& sound = entry.sound;
-                if (sound.synth_told || sound.synth_said.empty()) continue;
+            loader_.for_each([&](Sound& sound) {
+                if (sound.synth_told || sound.synth_said.empty()) return;
                 if (!all && &sound == playing_.load() &&
                     music_clock.played_us(playing_token_) < kEndsAtOnceUs) {
                     synth_news_.store(true);  // the channel's next look decides
-                    continue;
+                    return;
                 }
                 sound.synth_told = true;
                 lines.push_back(sound.path + ": the synth says: " + sound.synth_said +
                                 " (its further messages about this file are not shown)");
-            }
+            });
             if (!unattributed_.empty() && !unattributed_told_) {
                 unattributed_told_ = true;
                 lines.push_back("the synth says: " + unattributed_ +
@@ -316,56 +201,11 @@ public:
     MusicClock music_clock;
 
 private:
-    enum class State { kQueued, kLoading, kReady };
-    struct Entry {
-        State state = State::kQueued;
-        Sound sound;
-    };
-
-    void report(const std::string& message) {
-        report_(message);
-    }
+    void report(const std::string& message) { report_(message); }
 
     // Reports made on the loader thread wait for the device's own thread.
-    void queue_report(std::string message) {
-        std::lock_guard lock(report_mutex_);
-        reports_.push_back(std::move(message));
-    }
-    void tell_reports() {
-        std::vector<std::string> now;
-        {
-            std::lock_guard lock(report_mutex_);
-            now.swap(reports_);
-        }
-        for (const std::string& line : now) report(line);
-    }
-
-    void run_loader() {
-        limit_synth_threads();
-        std::unique_lock lock(cache_mutex_);
-        if (first_load_ahead_) {
-            first_load_ahead_ = false;
-            loaded_.wait_for(lock, kLoadAheadDelay, [this] { return closing_; });
-        }
-        while (!queue_.empty()) {
-            const std::string path = std::move(queue_.front());
-            queue_.pop_front();
-            Entry& entry = cache_.at(path);
-            if (entry.state != State::kQueued) continue;  // the device's thread took it
-            read_entry(lock, entry, path);
-        }
-        loader_running_ = false;
-    }
-
-    // Reads the file into its entry with the lock let go meanwhile; whoever waits is woken.
-    void read_entry(std::unique_lock<std::mutex>& lock, Entry& entry, const std::string& path) {
-        entry.state = State::kLoading;
-        lock.unlock();
-        load_into(entry.sound, path);
-        lock.lock();
-        entry.state = State::kReady;
-        loaded_.notify_all();
-    }
+    void queue_report(std::string message) { reports_.push(std::move(message)); }
+    void tell_reports() { reports_.tell(report_); }
 
     // The sound being loaded on this thread, for the synth's messages while it loads.
     static thread_local Sound* loading;
@@ -394,49 +234,6 @@ private:
     // SDL_mixer's channel hook takes no argument; one mixer is open at a time.
     static inline std::atomic<Mixer*> channels_owner{nullptr};
 
-    void choose_soundfont() {
-        std::vector<std::string> candidates;
-        const char* env = std::getenv("SDL_SOUNDFONTS");
-        const bool from_env = env && *env;
-        if (from_env) {
-            std::string list = env;
-            size_t start = 0;
-            while (start <= list.size()) {
-                size_t end = list.find(kPathListSeparator, start);
-                if (end == std::string::npos) end = list.size();
-                if (end > start) candidates.push_back(list.substr(start, end - start));
-                start = end + 1;
-            }
-        } else {
-            for (const char* path : kSoundFontCandidates) candidates.emplace_back(path);
-        }
-        // The list is ours to choose from; forcing SDL_mixer back to the raw variable would let
-        // it open an entry refused here.
-        SDL_SetHintWithPriority("SDL_FORCE_SOUNDFONTS", "0", SDL_HINT_OVERRIDE);
-        for (const std::string& path : candidates) {
-            std::string head, error;
-            const FileRead read = read_regular_file_head(path, 12, head, error);
-            if (read == FileRead::missing) {
-                // An absent system default is normal; an absent named one is the user's slip.
-                if (from_env) report("soundfont " + path + ": no such file; skipped");
-                continue;
-            }
-            if (read != FileRead::ok) {
-                report("soundfont " + path + " " + error + "; skipped");
-                continue;
-            }
-            // A corrupt soundfont "loads" and then plays silence, so look before trusting it.
-            if (!tag_at(head, 0, "RIFF") || !tag_at(head, 8, "sfbk")) {
-                report("soundfont " + path + " is not a SoundFont 2 file; skipped");
-                continue;
-            }
-            soundfont_ = path;
-            Mix_SetSoundFonts(soundfont_.c_str());
-            return;
-        }
-        Mix_SetSoundFonts(kNoSoundFont);
-    }
-
     void report_no_soundfont() {
         bool expected = false;
         if (soundfont_reported_.compare_exchange_strong(expected, true))
@@ -447,9 +244,7 @@ private:
     std::optional<std::string> wave_fault(const std::string& bytes) const {
         const MediaLength length = wave_length(bytes);
         if (!length.us) return length.why;
-        const uint64_t decoded = static_cast<uint64_t>(*length.us) * static_cast<uint64_t>(rate_) /
-                                 1'000'000 * static_cast<uint64_t>(channels_) *
-                                 (SDL_AUDIO_BITSIZE(format_) / 8);
+        const uint64_t decoded = device_.decoded_bytes(*length.us);
         if (decoded > kMaxDecodedBytes)
             return "the sound would take " + std::to_string(decoded >> 20) +
                    " MiB decoded (at most " + size_text(kMaxDecodedBytes) + ")";
@@ -517,7 +312,7 @@ private:
             report_no_soundfont();
             return;
         }
-        limit_synth_threads();
+        limit_synth_load_threads();
         loading = &sound;
         sound.music = Mix_LoadMUSType_RW(source, MUS_MID, 1);
         loading = nullptr;
@@ -558,27 +353,15 @@ private:
         sound.loops = true;
     }
 
-    Reporter report_;
+    AudioReport report_;
     TuneFiles tunes_;
-    bool audio_ = false;
+    std::string soundfont_;  // empty: none usable
+    AudioDevice device_;     // after what it is built from, and closed last
     bool midi_needs_soundfont_ = true;
     std::atomic<bool> soundfont_reported_{false};
-    std::string soundfont_;
-    int rate_ = 44100;
-    Uint16 format_ = AUDIO_S16SYS;
-    int channels_ = 2;
 
-    std::mutex cache_mutex_;  // the cache's entries' states and the loader's queue
-    std::condition_variable loaded_;
-    std::unordered_map<std::string, Entry> cache_;  // nodes stay put, so channels keep pointers
-    std::deque<std::string> queue_;
-    std::thread loader_;
-    bool loader_running_ = false;
-    bool first_load_ahead_ = true;
-    bool closing_ = false;
-
-    std::mutex report_mutex_;
-    std::vector<std::string> reports_;
+    ReportQueue reports_;
+    SoundLoader loader_{[this](Sound& sound, const std::string& path) { load_into(sound, path); }};
 
     std::mutex log_mutex_;  // the synth's saved messages
     std::atomic<bool> synth_news_{false};
@@ -757,7 +540,7 @@ private:
 
 class SdlMediaEngine final : public MediaEngine {
 public:
-    SdlMediaEngine(Reporter report, TuneFiles tunes)
+    SdlMediaEngine(AudioReport report, TuneFiles tunes)
         : mixer_(std::make_shared<Mixer>(std::move(report), tunes)) {}
 
     std::unique_ptr<MediaChannel> open_channel(const std::string&) override {
@@ -772,8 +555,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MediaEngine> make_sdl_media_engine(std::function<void(const std::string&)> report,
-                                                   TuneFiles tunes) {
+std::unique_ptr<MediaEngine> make_sdl_media_engine(AudioReport report, TuneFiles tunes) {
     return std::make_unique<SdlMediaEngine>(std::move(report), tunes);
 }
 
