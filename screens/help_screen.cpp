@@ -1,5 +1,8 @@
 #include "screens/help_screen.h"
 
+#include <algorithm>
+#include <string>
+
 #include "media/art.h"
 #include "platform/formats/ini_text.h"
 #include "platform/forms/host.h"
@@ -17,7 +20,7 @@ PictureRef program_icon() {
 }
 
 constexpr FormLayout kWindow{.caption = "ヘルプ",
-                             .client = {750, 855, 7200, 6150},
+                             .client = {750, 855, 7200, 5235},
                              .close_box = false,
                              .icon = program_icon};
 
@@ -27,7 +30,8 @@ const FormLayout& HelpForm::window() {
     return kWindow;
 }
 
-const char* const HelpForm::kBody =
+// Two pages, so that the help fits within the largest game screen and shows at the run's scale.
+const char* const HelpForm::kPages[kPageCount] = {
     "【遊び方】\r\n"
     "上から落ちてくる自分の玉を ← → で動かし、床を歩く人の上に落として"
     "踏みつぶします。踏むと得点が入り、「ＨＩＴ！」が飛んでいる間に続けて踏むと"
@@ -37,20 +41,22 @@ const char* const HelpForm::kBody =
     "← →：玉を左右に動かす　↓：玉を下へ押す（１点）　Ｅ：すぐに終了\r\n"
     "Tab：ボタンを選ぶ　Space・Enter：押す　F1：このヘルプ\r\n"
     "Esc：ヘルプを閉じる　F11・Alt+Enter：全画面の切り替え\r\n"
+    "PageUp・PageDown：ヘルプのページをめくる\r\n"
     "\r\n"
     "【モード】\r\n"
     "コンピュータ対戦モード：コンピュータとバーを引き合います。バーが満タンに"
     "なれば勝ち、空になれば負けです。\r\n"
     "スコアトライアル：玉は１０個。バーが満タンになるとステージクリアで、"
     "満タンまでの量が１割増えます。玉がなくなると終わりです。\r\n"
-    "観戦モード：上のモードをコンピュータだけが遊びます。見ているだけです。\r\n"
-    "\r\n"
+    "観戦モード：上のモードをコンピュータだけが遊びます。見ているだけです。",
+
     "【オプション】\r\n"
     "ノルマ：対戦モードのバーの満タン（少なく２００・普通４００・多く６００）\r\n"
     "ＭＩＤＩ：背景の曲　ＷＡＶＥ：効果音　（チェックを入れると鳴ります）\r\n"
     "\r\n"
     "【ハイスコア】\r\n"
-    "上位５つを日付と時刻つきで記録します。「ハイスコア抹消」で消せます。";
+    "上位５つを日付と時刻つきで記録します。「ハイスコア抹消」で消せます。",
+};
 
 const char* const HelpForm::kStoreNote =
     "【設定ファイル】オプションとハイスコアの保存先（モード選択画面で保存）";
@@ -64,10 +70,12 @@ std::string settings_file_path(const Host& host) {
 HelpForm::HelpForm(Host& host) : Form(host, kName) {
     apply_layout(*this, kWindow);
     Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
 }
 
 void HelpForm::Form_Load() {
     Label4.Caption = " " + settings_file_path(host());
+    show_page(0);
     // Opens where the screen it covers stands, so that the window does not jump.
     if (const Form* below = host().active_form()) {
         Left = below->Left;
@@ -77,6 +85,23 @@ void HelpForm::Form_Load() {
 
 void HelpForm::Form_KeyDown(int key_code, int) {
     if (key_code == kKeyEscape) Command1_Click();
+    if (key_code == kKeyPageDown) show_page(std::min(page_ + 1, kPageCount - 1));
+    if (key_code == kKeyPageUp) show_page(std::max(page_ - 1, 0));
+}
+
+void HelpForm::Command2_Click() {
+    show_page((page_ + 1) % kPageCount);
+}
+
+void HelpForm::show_page(int page) {
+    page_ = page;
+    const bool last = page == kPageCount - 1;
+    Label2.Caption = kPages[page];
+    // The settings file closes the last page.
+    Label3.Visible = last;
+    Label4.Visible = last;
+    Label5.Caption = std::to_string(page + 1) + " / " + std::to_string(kPageCount);
+    Command2.Caption = last ? "前のページ" : "次のページ";
 }
 
 void HelpForm::Command1_Click() {

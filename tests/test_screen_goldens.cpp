@@ -57,5 +57,12 @@ TEST_F(ScreenGolden, Help) {
     testing::expect_matches_golden(active(), "screen_help");
 }
 
+TEST_F(ScreenGolden, HelpSecondPage) {
+    host.key_down(kKeyF1, 0);
+    click("Command2");
+    control("Label4").Caption = " /home/player/.config/zorubaton/ZOR.ini";
+    testing::expect_matches_golden(active(), "screen_help_2");
+}
+
 }  // namespace
 }  // namespace zor
