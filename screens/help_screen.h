@@ -1,4 +1,5 @@
-// The program's own help, opened by F1 over any screen and closed back to it.
+// The program's own help, opened by F1 over any screen and closed back to it, in the language
+// the run was given; its texts are set at load.
 #pragma once
 
 #include <string>
@@ -29,19 +30,14 @@ public:
 private:
     void show_page(int page);
 
-    static const char* const kPages[kPageCount];
-    static const char* const kStoreNote;
     int page_ = 0;
 
 public:
     // First, so that Enter and Space close at once.
-    ZOR_CONTROL(Command1, {.kind = ControlKind::Button,
-                           .place = {2760, 4755, 1695, 375},
-                           .caption = "閉じる"});
+    ZOR_CONTROL(Command1, {.kind = ControlKind::Button, .place = {2760, 4755, 1695, 375}});
     ZOR_CONTROL(Command2, {.kind = ControlKind::Button, .place = {5040, 4755, 1695, 375}});
     ZOR_CONTROL(Label1, {.kind = ControlKind::Label,
                          .place = {0, 0, 7200, 555},
-                         .caption = "＊＊＊＊ゾルバトン　ヘルプ＊＊＊＊",
                          .font = {"ＭＳ Ｐゴシック", 18},
                          .fore = RGB(255, 255, 255),
                          .back = RGB(0, 0, 0),
@@ -52,7 +48,6 @@ public:
                          .transparent = true});
     ZOR_CONTROL(Label3, {.kind = ControlKind::Label,
                          .place = {240, 2010, 6720, 210},
-                         .caption = kStoreNote,
                          .font = {"ＭＳ ゴシック", 9},
                          .transparent = true});
     // The settings file's path, filled in at load.

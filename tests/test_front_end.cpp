@@ -501,6 +501,44 @@ TEST_F(FrontEnd, TheHelpTurnsItsPages) {
     EXPECT_EQ(control("Label2").Caption, first);
 }
 
+// In English the help speaks English, the settings file's path included, while every screen
+// of the game keeps its own Japanese texts.
+TEST(FrontEndInEnglish, TheHelpIsEnglishAndTheGamesScreensAreAsTheyAre) {
+    testing::FrontEndFixture en(Language::English), ja(Language::Japanese);
+    en.start();
+    ja.start();
+    const auto texts = [](const Form& form) {
+        std::string all = form.Caption + "\n";
+        for (const Control* c : form.controls()) all += c->full_name() + "=" + c->Caption + "\n";
+        return all;
+    };
+    for (const char* open : {"", "Command2", "Com(2)"}) {
+        if (*open) {
+            en.click(open);
+            ja.click(open);
+        }
+        ASSERT_EQ(en.screen(), ja.screen());
+        EXPECT_EQ(texts(en.active()), texts(ja.active())) << en.screen();
+    }
+    en.host.key_down(kKeyF1, 0);
+    ASSERT_EQ(en.screen(), kHelpScreen);
+    EXPECT_EQ(en.active().Caption, "Help");
+    EXPECT_EQ(en.control("Command1").Caption, "Close");
+    EXPECT_EQ(en.control("Command2").Caption, "Next page");
+    std::string pages;
+    for (int page = 0; page < HelpForm::kPageCount; ++page) {
+        pages += en.control("Label2").Caption;
+        en.click("Command2");
+    }
+    for (const char* topic : {"【How to play】", "【Keys】", "【Modes】", "観戦モード (watch)",
+                              "【Options】", "【High scores】"})
+        EXPECT_NE(pages.find(topic), std::string::npos) << topic;
+    EXPECT_EQ(pages.find("【遊び方】"), std::string::npos);
+    EXPECT_NE(en.control("Label4").Caption.find(en.dir.file("ZOR.ini")), std::string::npos);
+    en.host.key_down(kKeyEscape, 0);
+    EXPECT_EQ(en.screen(), "Form3");
+}
+
 TEST(FrontEndWithoutAStore, RunsAsOnAFirstStartAndSavesNothing) {
     testing::HostFixture f;
     Module1 shared;
