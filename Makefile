@@ -32,11 +32,13 @@ bench: build
 	bench/soak_memory.sh
 
 # The Debian package, built apart from the development tree, without tests; the program in
-# /usr/games as Debian's games are.
+# /usr/games as Debian's games are. Quiet: each step's output goes to its log in build-deb/,
+# shown only when the step fails; the one line printed is the package made.
 deb:
-	@tools/install-deps.sh --with-package-tools
-	@cmake --preset deb >/dev/null
-	@cmake --build --preset deb -j $(JOBS)
+	@mkdir -p build-deb
+	@tools/install-deps.sh --with-package-tools >build-deb/deps.log 2>&1 || { cat build-deb/deps.log; exit 1; }
+	@cmake --preset deb >build-deb/configure.log 2>&1 || { cat build-deb/configure.log; exit 1; }
+	@cmake --build --preset deb -j $(JOBS) >build-deb/build.log 2>&1 || { cat build-deb/build.log; exit 1; }
 	@cd build-deb && rm -f zorubaton_*.deb && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls build-deb/zorubaton_*.deb
 

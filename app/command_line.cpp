@@ -29,8 +29,9 @@ struct Option {
     const char* name;
     const char* value;  // the value's name in --help; nullptr: the option takes none
     Mode mode;
-    const char* help;   // nullptr: left out of --help (aids for the benchmarks)
-    const char* wants;  // what a bad value is told it should be
+    const char* help;     // nullptr: left out of --help (aids for the benchmarks)
+    const char* help_ja;  // the same in Japanese
+    const char* wants;    // what a bad value is told it should be
     bool (*apply)(CommandLine& line, const std::string& value);
 };
 
@@ -38,13 +39,14 @@ constexpr auto kScaleWants = "a whole number from 1 to 8";
 static_assert(kLargestScale == 8, "kScaleWants names the largest scale");
 
 const Option kOptions[] = {
-    {"--help", nullptr, Mode::any, "show this help and exit", nullptr,
+    {"--help", nullptr, Mode::any, "show this help and exit", "この説明を表示して終了", nullptr,
      [](CommandLine&, const std::string&) { return true; }},
-    {"--version", nullptr, Mode::any, "show the version and exit", nullptr,
+    {"--version", nullptr, Mode::any, "show the version and exit", "版を表示して終了", nullptr,
      [](CommandLine&, const std::string&) { return true; }},
     {"--scale", "N", Mode::window,
      "N times the size, 1 to 8, kept for later runs (default: the kept one or the largest fit, up "
      "to 4)",
+     "N 倍の大きさ（1〜8、次回も使用。既定：前回のもの、またはデスクトップに収まる最大、4 まで）",
      kScaleWants,
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
@@ -53,30 +55,32 @@ const Option kOptions[] = {
          return true;
      }},
     {"--fullscreen", nullptr, Mode::window, "start fullscreen (F11 or Alt+Enter toggles it)",
-     nullptr,
+     "全画面で開始（F11・Alt+Enter で切り替え）", nullptr,
      [](CommandLine& line, const std::string&) {
          line.window.fullscreen = true;
          return true;
      }},
-    {"--windowed", nullptr, Mode::window, "start in a window, whatever the last run left", nullptr,
+    {"--windowed", nullptr, Mode::window, "start in a window, whatever the last run left",
+     "前回にかかわらずウィンドウで開始", nullptr,
      [](CommandLine& line, const std::string&) {
          line.window.fullscreen = false;
          return true;
      }},
     {"--record", "FILE", Mode::window, "write the run to FILE as a script --headless replays",
-     "a file name",
+     "遊んだ内容を --headless で再生できるスクリプトとして FILE に書く", "a file name",
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.window.record_path = v;
          return true;
      }},
     {"--headless", nullptr, Mode::any, "run SCRIPT or standard input, no window, virtual clock",
-     nullptr,
+     "SCRIPT か標準入力を実行（ウィンドウなし、仮想の時計）", nullptr,
      [](CommandLine& line, const std::string&) {
          line.headless = true;
          return true;
      }},
-    {"--seed", "N", Mode::headless, "seed of the arenas' random source", "a whole number",
+    {"--seed", "N", Mode::headless, "seed of the arenas' random source", "ゲーム画面の乱数の種",
+     "a whole number",
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
          if (!read_uint(v, 0, ~0ull, n)) return false;
@@ -84,25 +88,25 @@ const Option kOptions[] = {
          return true;
      }},
     {"--store", "DIR", Mode::headless, "settings folder (default: a fresh temporary one)",
-     "a folder",
+     "設定フォルダ（既定：新しい一時フォルダ）", "a folder",
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.headless_options.store_dir = v;
          return true;
      }},
     {"--now", "\"YYYY/MM/DD HH:MM:SS\"", Mode::headless, "the date and time the clock starts at",
-     "a date and time",
+     "時計が始まる日時", "a date and time",
      [](CommandLine& line, const std::string& v) {
          line.headless_options.now = v;  // the driver checks its form
          return true;
      }},
-    {"--dump-at-exit", "FILE", Mode::window, nullptr, "a file name",
+    {"--dump-at-exit", "FILE", Mode::window, nullptr, nullptr, "a file name",
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.dump_at_exit = v;
          return true;
      }},
-    {"--quit-after-frames", "N", Mode::window, nullptr, "a whole number from 1 to 1000000",
+    {"--quit-after-frames", "N", Mode::window, nullptr, nullptr, "a whole number from 1 to 1000000",
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
          if (!read_uint(v, 1, 1000000, n)) return false;
@@ -119,20 +123,24 @@ const Option* find_option(const std::string& name) {
     return nullptr;
 }
 
-void write_help(std::ostream& out) {
+void write_help(std::ostream& out, Language language) {
+    const bool ja = language == Language::Japanese;
     out << "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE]\n"
            "       zorubaton --headless [--seed N] [--store DIR]\n"
            "                          [--now \"YYYY/MM/DD HH:MM:SS\"] [SCRIPT]\n"
            "\n"
-           "ゾルバトン: nudge your falling ball onto the walkers to stomp them.\n"
-           "\n";
+        << (ja ? "ゾルバトン：落ちてくる自分の玉を動かして、歩く人を踏みつぶします。\n"
+               : "ゾルバトン: nudge your falling ball onto the walkers to stomp them.\n")
+        << "\n";
     for (const Option& o : kOptions) {
         if (!o.help) continue;
         std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
         if (left.size() < 20) left.resize(20, ' ');
-        out << left << (left.size() > 20 ? "\n" + std::string(20, ' ') : "") << o.help << "\n";
+        out << left << (left.size() > 20 ? "\n" + std::string(20, ' ') : "")
+            << (ja ? o.help_ja : o.help) << "\n";
     }
-    out << "\nSee zorubaton(6) for the keys, the settings file and the headless commands.\n";
+    out << (ja ? "\nキー、設定ファイル、--headless のコマンドは zorubaton(6) にあります。\n"
+               : "\nSee zorubaton(6) for the keys, the settings file and the headless commands.\n");
 }
 
 int bad(std::ostream& err, const std::string& why) {
@@ -143,7 +151,7 @@ int bad(std::ostream& err, const std::string& why) {
 }  // namespace
 
 int read_command_line(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
-                      std::ostream& err) {
+                      std::ostream& err, Language language) {
     const Option* help_or_version = nullptr;
     const Option* window_only = nullptr;
     const Option* headless_only = nullptr;
@@ -176,7 +184,7 @@ int read_command_line(int argc, const char* const* argv, CommandLine& line, std:
     }
     if (help_or_version) {
         if (!std::strcmp(help_or_version->name, "--help"))
-            write_help(out);
+            write_help(out, language);
         else
             out << "zorubaton " << ZOR_VERSION << "\n";
         out.flush();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/formats/language.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/sdl/window/sdl_window.h"
 
@@ -26,8 +27,8 @@ bool script_arguments(const std::string& first_line, std::vector<std::string>& w
                       std::string& why);
 
 // Fills `line` and returns -1 when the program should run; otherwise the exit status, after
-// --help or --version on `out` (0) or one line on `err` for a bad argument (2).
+// --help (in `language`) or --version on `out` (0) or one line on `err` for a bad argument (2).
 int read_command_line(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
-                      std::ostream& err);
+                      std::ostream& err, Language language = Language::English);
 
 }  // namespace zor

@@ -24,9 +24,16 @@
 
 namespace {
 
+// The language the player's locale asks for, as POSIX ranks its variables.
+zor::Language system_language() {
+    return zor::language_of_locales(
+        {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")});
+}
+
 // A script's own `# args:` line comes first, so that the command line has the last word.
 int read_with_script_arguments(int argc, char** argv, zor::CommandLine& line) {
-    if (const int status = zor::read_command_line(argc, argv, line, std::cout, std::cerr);
+    if (const int status =
+            zor::read_command_line(argc, argv, line, std::cout, std::cerr, system_language());
         status >= 0 || !line.headless || line.script.empty())
         return status;
     std::ifstream in(line.script, std::ios::binary);
@@ -45,7 +52,7 @@ int read_with_script_arguments(int argc, char** argv, zor::CommandLine& line) {
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     line = zor::CommandLine{};
     return zor::read_command_line(static_cast<int>(args.size()), args.data(), line, std::cout,
-                                  std::cerr);
+                                  std::cerr, system_language());
 }
 
 }  // namespace
@@ -85,6 +92,7 @@ int main(int argc, char** argv) {
     }
     w.started = started;
     w.program_folder = program_folder;
+    w.language = system_language();
     if (!line.dump_at_exit.empty()) {
         // The window's sound is real: its cues are not kept, so this dump lists none.
         w.at_exit = [&app, path = line.dump_at_exit](zor::Host& host) {

@@ -18,7 +18,10 @@ set(expected
   share/applications/zorubaton.desktop
   share/metainfo/zorubaton.metainfo.xml
   share/man/man6/zorubaton.6.gz
-  share/doc/zorubaton/copyright share/doc/zorubaton/changelog.gz)
+  share/doc/zorubaton/copyright share/doc/zorubaton/changelog.gz
+  share/doc/zorubaton/README.md share/doc/zorubaton/docs/playing.md
+  share/doc/zorubaton/docs/settings-file.md share/doc/zorubaton/docs/headless-driver.md
+  share/doc/zorubaton/docs/screenshot.png)
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/zorubaton.png)
 endforeach()

@@ -1,4 +1,5 @@
-// The program's own help, opened by F1 over any screen and closed back to it.
+// The program's own help, opened by F1 over any screen and closed back to it, in the language
+// the run was given; its texts are set at load.
 #pragma once
 
 #include <string>
@@ -22,39 +23,44 @@ public:
     void Form_Load() override;
     void Form_KeyDown(int key_code, int shift) override;
     void Command1_Click();
+    void Command2_Click();  // the other page
+
+    static constexpr int kPageCount = 2;
 
 private:
-    static const char* const kBody;
-    static const char* const kStoreNote;
+    void show_page(int page);
+
+    int page_ = 0;
 
 public:
     // First, so that Enter and Space close at once.
-    ZOR_CONTROL(Command1, {.kind = ControlKind::Button,
-                           .place = {2760, 5670, 1695, 375},
-                           .caption = "閉じる"});
+    ZOR_CONTROL(Command1, {.kind = ControlKind::Button, .place = {2760, 4755, 1695, 375}});
+    ZOR_CONTROL(Command2, {.kind = ControlKind::Button, .place = {5040, 4755, 1695, 375}});
     ZOR_CONTROL(Label1, {.kind = ControlKind::Label,
                          .place = {0, 0, 7200, 555},
-                         .caption = "＊＊＊＊ゾルバトン　ヘルプ＊＊＊＊",
                          .font = {"ＭＳ Ｐゴシック", 18},
                          .fore = RGB(255, 255, 255),
                          .back = RGB(0, 0, 0),
                          .alignment = Alignment::Center});
     ZOR_CONTROL(Label2, {.kind = ControlKind::Label,
-                         .place = {240, 690, 6720, 4260},
-                         .caption = kBody,
+                         .place = {240, 690, 6720, 3960},
                          .font = {"ＭＳ ゴシック", 9},
                          .transparent = true});
     ZOR_CONTROL(Label3, {.kind = ControlKind::Label,
-                         .place = {240, 4980, 6720, 210},
-                         .caption = kStoreNote,
+                         .place = {240, 2010, 6720, 210},
                          .font = {"ＭＳ ゴシック", 9},
                          .transparent = true});
     // The settings file's path, filled in at load.
     ZOR_CONTROL(Label4, {.kind = ControlKind::Label,
-                         .place = {240, 5250, 6720, 330},
+                         .place = {240, 2280, 6720, 330},
                          .font = {"ＭＳ ゴシック", 9},
                          .back = RGB(255, 255, 255),
                          .border = true});
+    // Which page of how many.
+    ZOR_CONTROL(Label5, {.kind = ControlKind::Label,
+                         .place = {240, 4830, 1695, 210},
+                         .font = {"ＭＳ ゴシック", 9},
+                         .transparent = true});
 };
 
 // Where the options and the high scores are kept: the store's folder and file.

@@ -30,9 +30,12 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    Finished run(const std::string& arguments, const std::string& input = "") {
+    // `environment`: variables set for the run, as "LANG=C ".
+    Finished run(const std::string& arguments, const std::string& input = "",
+                 const std::string& environment = "") {
         std::ofstream(path("in.txt"), std::ios::binary) << input;
         const std::string command =
+            environment +
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + path("config") +
             " " + ZOR_GAME_EXE + " " + arguments + " < " + path("in.txt") + " > " +
             path("out.txt") + " 2> " + path("err.txt");
@@ -68,6 +71,33 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(v.err, "");
     const std::string full = std::string(ZOR_GAME_EXE) + " --version > /dev/full 2> /dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(full.c_str())), 1) << "a version nobody could read";
+}
+
+// The help is in the language the locale asks for, as POSIX ranks its variables; the options
+// are the same in both.
+TEST_F(CommandLine, HelpIsInTheLocalesLanguage) {
+    const char* const japanese = "この説明を表示して終了";
+    const char* const english = "show this help and exit";
+    const struct {
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {"LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8 ", japanese},
+        {"LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 ", english},
+        {"LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 ", english},
+        {"LC_ALL=ja_JP.UTF-8 LC_MESSAGES=en_GB LANG=en_US ", japanese},
+        {"LC_ALL= LC_MESSAGES=ja_JP.eucJP LANG=en_US ", japanese},
+        {"LC_ALL=C LC_MESSAGES= LANG=ja_JP.UTF-8 ", english},
+        {"LC_ALL= LC_MESSAGES= LANG= ", english},
+    };
+    for (const auto& c : cases) {
+        const Finished r = run("--help", "", c.locale);
+        EXPECT_EQ(r.status, 0) << c.locale << r.err;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.locale << r.out;
+        for (const char* option : {"--scale N", "--record FILE", "--headless", "--now"})
+            EXPECT_NE(r.out.find(std::string("\n  ") + option), std::string::npos)
+                << c.locale << " lists no " << option;
+    }
 }
 
 TEST_F(CommandLine, BadArgumentsGetOneLineAndStatusTwo) {

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/core_step.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/twips.h"
 #include "platform/sdl/draw/offscreen_canvas.h"
 #include "tests/support/front_end_fixture.h"
+#include "tests/support/sdl/frame_capture.h"
 
 namespace zor {
 namespace {
@@ -69,6 +71,11 @@ protected:
                         if (ink_pixel) {
                             EXPECT_TRUE(inside_ring.holds(x, y)) << x << "," << y;
                             EXPECT_FALSE(ring_pixel) << x << "," << y;
+                            // A clear pixel between them; at scale 1 the short buttons'
+                            // captions would be unreadable with one.
+                            if (u > 1) {
+                                EXPECT_TRUE(inside_ring.inset(1).holds(x, y)) << x << "," << y;
+                            }
                         }
                     }
                 EXPECT_GT(ring, 0);
@@ -90,6 +97,56 @@ TEST_F(FocusDrawing, RingInsideTheBevelAndClearOfTheCaptionOnEveryScreen) {
     check_buttons();  // high scores
     host.key_down(kKeyF1, 0);
     check_buttons();  // help
+}
+
+// A glyph's edge that shows: a pixel at least an eighth covered.
+bool visibly_apart(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        if (d > 24 || d < -24) return true;
+    }
+    return false;
+}
+
+// An option button's or a check box's ring goes round its caption, a clear pixel away from
+// every glyph.
+TEST_F(FocusDrawing, AChoiceRingGoesRoundItsCaptionClearOfIt) {
+    start();
+    click("Command2");
+    click("Com(2)");
+    Form& form = active();
+    for (const char* name : {"opt1(0)", "opt1(1)", "opt1(2)", "OPT3", "OPT4"}) {
+        Control& choice = control(name);
+        for (int u = 1; u <= 4; ++u) {
+            SCOPED_TRACE(std::string(name) + " at scale " + std::to_string(u));
+            const int stride = static_cast<int>(px_ceil(form.ScaleWidth, u));
+            form.set_focus(&control("iii(0)"));
+            const std::vector<uint32_t> plain = drawn(form, u);
+            const std::string caption = choice.Caption;
+            choice.Caption.clear();
+            const std::vector<uint32_t> bare = drawn(form, u);
+            choice.Caption = caption;
+            form.set_focus(&choice);
+            const std::vector<uint32_t> focused = drawn(form, u);
+            const Box rect = pixels_of(choice, u);
+            const auto at = [&](int x, int y) { return static_cast<size_t>(y) * stride + x; };
+            int ring = 0;
+            // The button the focus left loses its ring: only the choice's own place is read.
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x) {
+                    if (focused[at(x, y)] == plain[at(x, y)]) continue;
+                    ++ring;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            if (!rect.holds(nx, ny)) continue;
+                            EXPECT_FALSE(visibly_apart(plain[at(nx, ny)], bare[at(nx, ny)]))
+                                << "glyph beside the ring at " << nx << "," << ny;
+                        }
+                }
+            EXPECT_GT(ring, 4 * (rect.bottom - rect.top) / 3);
+        }
+    }
 }
 
 TEST_F(FocusDrawing, AFocusedListShowsIt) {
@@ -115,6 +172,53 @@ TEST_F(FocusDrawing, AFocusedListShowsIt) {
         // More than a stray pixel: a ring round the list's inside.
         EXPECT_GT(changed, rect.right - rect.left - 4 * u);
     }
+}
+
+// The dots of a ring's top side, where a button at scale 1 draws it: three pixels in.
+int ring_dots(const std::vector<uint32_t>& frame, int stride, const Box& button) {
+    int dots = 0;
+    for (int x = button.left + 3; x < button.right - 3; ++x)
+        dots += (frame[static_cast<size_t>(button.top + 3) * stride + x] & 0xFFFFFF) == 0;
+    return dots;
+}
+
+// While a box waits only its focused button shows a ring; the screen's comes back after.
+TEST(FocusWithABox, OnlyTheWaitingBoxShowsAFocusRing) {
+    testing::FrontEndFixture f;
+    constexpr int kW = 480, kH = 349;
+    testing::FrameCapture capture(kW, kH);
+    MessageBoxButtonPlaces box{};
+    StepSettings settings;
+    settings.pacing = Pacing::Virtual;
+    settings.box_buttons = [&](const MessageBoxRequest& request, int w, int h) {
+        box = capture.lay_out_box(request, w, h);
+        return box;
+    };
+    CoreStep desk(f.host, settings);
+    desk.start("Form1");
+    f.click("Command2");
+    f.click("Com(3)");
+    const auto frame = [&] {
+        desk.result();
+        capture.present(desk, desk.active_form(), true);
+        return capture.pixels();
+    };
+    const Box ok = pixels_of(f.control("Command1"), 1);  // ＯＫ, focused as the screen opens
+    ASSERT_EQ(f.active().focused(), &f.control("Command1"));
+    EXPECT_GT(ring_dots(frame(), kW, ok), 10);
+
+    f.click("Command2");  // ハイスコア抹消 asks first
+    const std::vector<uint32_t> asking = frame();
+    ASSERT_NE(desk.message_box(), nullptr);
+    EXPECT_EQ(ring_dots(asking, kW, ok), 0);
+    const PixelRect& focused = box.buttons[desk.message_box()->focused()];
+    EXPECT_GT(
+        ring_dots(asking, kW, {focused.x, focused.y, focused.x + focused.w, focused.y + focused.h}),
+        10);
+
+    desk.step(StepEvent::key_down(kKeyEscape), 0);
+    ASSERT_EQ(desk.message_box(), nullptr);
+    EXPECT_GT(ring_dots(frame(), kW, ok), 10);
 }
 
 }  // namespace

@@ -452,9 +452,91 @@ TEST_F(FrontEnd, TheHelpNamesTheSettingsFile) {
     const std::string text = control("Label4").Caption;
     EXPECT_NE(text.find(dir.file("ZOR.ini")), std::string::npos) << text;
     EXPECT_EQ(settings_file_path(host), dir.file("ZOR.ini"));
+    std::string pages;
+    for (int page = 0; page < HelpForm::kPageCount; ++page) {
+        pages += control("Label2").Caption;
+        click("Command2");
+    }
     for (const char* topic :
          {"【遊び方】", "【キー】", "【モード】", "観戦モード", "【オプション】", "【ハイスコア】"})
-        EXPECT_NE(control("Label2").Caption.find(topic), std::string::npos) << topic;
+        EXPECT_NE(pages.find(topic), std::string::npos) << topic;
+}
+
+// The help's pages turn by their button (round) and by Page Up and Page Down (stopping at either
+// end); the settings file shows on the last; the help opens at its first page every time.
+TEST_F(FrontEnd, TheHelpTurnsItsPages) {
+    start();
+    const auto shown = [this] {
+        return std::string(control("Label4").Visible ? "last" : "first") + " " +
+               control("Label5").Caption + " " + control("Command2").Caption;
+    };
+    const struct {
+        int key;  // 0: the button
+        const char* then;
+    } steps[] = {
+        {kKeyPageUp, "first 1 / 2 次のページ"},
+        {kKeyPageDown, "last 2 / 2 前のページ"},
+        {kKeyPageDown, "last 2 / 2 前のページ"},
+        {kKeyPageUp, "first 1 / 2 次のページ"},
+        {0, "last 2 / 2 前のページ"},
+        {0, "first 1 / 2 次のページ"},
+        {0, "last 2 / 2 前のページ"},
+    };
+    host.key_down(kKeyF1, 0);
+    EXPECT_EQ(shown(), "first 1 / 2 次のページ");
+    const std::string first = control("Label2").Caption;
+    for (const auto& s : steps) {
+        if (s.key)
+            host.key_down(s.key, 0);
+        else
+            click("Command2");
+        EXPECT_EQ(shown(), s.then) << s.key;
+        EXPECT_EQ(control("Label3").Visible, control("Label4").Visible);
+        EXPECT_EQ(control("Label2").Caption == first, !control("Label4").Visible);
+    }
+    host.key_down(kKeyEscape, 0);
+    EXPECT_EQ(screen(), "Form1");
+    host.key_down(kKeyF1, 0);
+    EXPECT_EQ(shown(), "first 1 / 2 次のページ");
+    EXPECT_EQ(control("Label2").Caption, first);
+}
+
+// In English the help speaks English, the settings file's path included, while every screen
+// of the game keeps its own Japanese texts.
+TEST(FrontEndInEnglish, TheHelpIsEnglishAndTheGamesScreensAreAsTheyAre) {
+    testing::FrontEndFixture en(Language::English), ja(Language::Japanese);
+    en.start();
+    ja.start();
+    const auto texts = [](const Form& form) {
+        std::string all = form.Caption + "\n";
+        for (const Control* c : form.controls()) all += c->full_name() + "=" + c->Caption + "\n";
+        return all;
+    };
+    for (const char* open : {"", "Command2", "Com(2)"}) {
+        if (*open) {
+            en.click(open);
+            ja.click(open);
+        }
+        ASSERT_EQ(en.screen(), ja.screen());
+        EXPECT_EQ(texts(en.active()), texts(ja.active())) << en.screen();
+    }
+    en.host.key_down(kKeyF1, 0);
+    ASSERT_EQ(en.screen(), kHelpScreen);
+    EXPECT_EQ(en.active().Caption, "Help");
+    EXPECT_EQ(en.control("Command1").Caption, "Close");
+    EXPECT_EQ(en.control("Command2").Caption, "Next page");
+    std::string pages;
+    for (int page = 0; page < HelpForm::kPageCount; ++page) {
+        pages += en.control("Label2").Caption;
+        en.click("Command2");
+    }
+    for (const char* topic : {"【How to play】", "【Keys】", "【Modes】", "観戦モード (watch)",
+                              "【Options】", "【High scores】"})
+        EXPECT_NE(pages.find(topic), std::string::npos) << topic;
+    EXPECT_EQ(pages.find("【遊び方】"), std::string::npos);
+    EXPECT_NE(en.control("Label4").Caption.find(en.dir.file("ZOR.ini")), std::string::npos);
+    en.host.key_down(kKeyEscape, 0);
+    EXPECT_EQ(en.screen(), "Form3");
 }
 
 TEST(FrontEndWithoutAStore, RunsAsOnAFirstStartAndSavesNothing) {

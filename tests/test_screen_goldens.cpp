@@ -57,5 +57,26 @@ TEST_F(ScreenGolden, Help) {
     testing::expect_matches_golden(active(), "screen_help");
 }
 
+TEST_F(ScreenGolden, HelpSecondPage) {
+    host.key_down(kKeyF1, 0);
+    click("Command2");
+    control("Label4").Caption = " /home/player/.config/zorubaton/ZOR.ini";
+    testing::expect_matches_golden(active(), "screen_help_2");
+}
+
+class ScreenGoldenInEnglish : public ::testing::Test, public testing::FrontEndFixture {
+protected:
+    ScreenGoldenInEnglish() : FrontEndFixture(Language::English) {}
+};
+
+TEST_F(ScreenGoldenInEnglish, HelpPages) {
+    start();
+    host.key_down(kKeyF1, 0);
+    testing::expect_matches_golden(active(), "screen_help_en");
+    click("Command2");
+    control("Label4").Caption = " /home/player/.config/zorubaton/ZOR.ini";
+    testing::expect_matches_golden(active(), "screen_help_en_2");
+}
+
 }  // namespace
 }  // namespace zor

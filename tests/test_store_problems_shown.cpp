@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/store_problems.h"
 #include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
 
@@ -70,6 +71,44 @@ protected:
 // The title, then the hub with the box answered, then the hub once more.
 const std::string kTwoHubOpenings =
     "answer OK\nkey Return\ndump\nclick Com(2)\nclick iii(1)\ndump\n";
+
+// Each problem told in either language, with the files it concerns; several in one text.
+TEST(StoreProblemsText, EachProblemIsToldInTheRunsLanguageWithItsFiles) {
+    using Kind = StoreProblem::Kind;
+    const struct {
+        StoreProblem problem;
+        const char* japanese;
+        const char* english;
+    } cases[] = {
+        {{Kind::no_folder, "", ""}, "フォルダが決まりません", "No folder for the settings"},
+        {{Kind::unreadable, "/s/ZOR.ini", ""}, "読めません", "cannot be read"},
+        {{Kind::damaged, "/s/ZOR.ini", "/s/ZOR.ini.damaged"},
+         "別の名前でよけました",
+         "has been moved aside"},
+        {{Kind::damaged, "/s/ZOR.ini", ""},
+         "よけることもできませんでした",
+         "could not be moved aside"},
+        {{Kind::save_failed, "/s/ZOR.ini", ""}, "保存できませんでした", "could not be saved"},
+    };
+    for (const auto& c : cases) {
+        const std::string ja = store_problems_text({c.problem}, Language::Japanese);
+        const std::string en = store_problems_text({c.problem}, Language::English);
+        EXPECT_NE(ja.find(c.japanese), std::string::npos) << ja;
+        EXPECT_NE(en.find(c.english), std::string::npos) << en;
+        EXPECT_EQ(en.find(c.japanese), std::string::npos) << en;
+        for (const std::string& file : {c.problem.path, c.problem.moved_to}) {
+            if (file.empty()) continue;
+            EXPECT_NE(ja.find(file), std::string::npos) << ja;
+            EXPECT_NE(en.find(file), std::string::npos) << en;
+        }
+    }
+    const std::string two =
+        store_problems_text({cases[1].problem, cases[4].problem}, Language::English);
+    EXPECT_NE(two.find("cannot be read"), std::string::npos) << two;
+    EXPECT_NE(two.find("\n\nThe options and the high scores could not be saved"), std::string::npos)
+        << two;
+    EXPECT_EQ(store_problems_text({}, Language::English), "");
+}
 
 TEST_F(StoreProblemsShown, ADamagedFileIsToldOnTheHubOnceWithWhereItWent) {
     fs::create_directories(store());

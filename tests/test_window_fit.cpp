@@ -15,6 +15,7 @@
 #include "app/zor_application.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_layout.h"
+#include "screens/help_screen.h"
 #include "screens/register_screens.h"
 #include "tests/support/fixtures.h"
 
@@ -22,7 +23,7 @@ namespace zor {
 namespace {
 
 constexpr Size kLargest{480, 349};  // the arenas' width, the hub's height
-constexpr Size kHelp{480, 410};
+const Size kHelp = client_size(HelpForm::window());
 constexpr Borders kOpenbox{20, 1, 1, 1};
 constexpr Borders kTallTitle{37, 0, 0, 0};
 
@@ -43,40 +44,38 @@ TEST(WindowFit, OneScaleFromTheLargestScreenTheUsableAreaAndTheDecorations) {
         Rect display, usable;
         Borders borders;
         int requested;
-        int scale;  // every screen of the game
-        int help;   // the help's, taller than every other
+        int scale;  // every screen, the help's included
         bool fits;  // the requested scale was used
     } cases[] = {
-        {"1080p, no panel", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kOpenbox, 0, 3, 2, true},
+        {"1080p, no panel", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kOpenbox, 0, 3, true},
         // The hub at 3 is 1047 high: a title bar of 37 leaves no room for it.
-        {"1080p, tall title", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kTallTitle, 0, 2, 2, true},
-        {"1080p, top bar", {0, 0, 1920, 1080}, {0, 32, 1920, 1048}, kOpenbox, 0, 2, 2, true},
-        {"1080p, bottom panel", {0, 0, 1920, 1080}, {0, 0, 1920, 1036}, kOpenbox, 0, 2, 2, true},
-        {"1440p, top bar", {0, 0, 2560, 1440}, {0, 32, 2560, 1408}, kTallTitle, 0, 3, 3, true},
-        {"4K", {0, 0, 3840, 2160}, {0, 0, 3840, 2160}, kOpenbox, 0, 4, 4, true},  // at most 4
-        {"4K, --scale 5", {0, 0, 3840, 2160}, {0, 0, 3840, 2160}, kOpenbox, 5, 5, 5, true},
-        {"4K, --scale 8", {0, 0, 3840, 2160}, {0, 0, 3840, 2160}, kOpenbox, 8, 6, 5, false},
-        {"1080p, --scale 4", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kOpenbox, 4, 3, 2, false},
-        {"1080p, --scale 2", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kOpenbox, 2, 2, 2, true},
-        {"1080p, --scale 1", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kOpenbox, 1, 1, 1, true},
+        {"1080p, tall title", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kTallTitle, 0, 2, true},
+        {"1080p, top bar", {0, 0, 1920, 1080}, {0, 32, 1920, 1048}, kOpenbox, 0, 2, true},
+        {"1080p, bottom panel", {0, 0, 1920, 1080}, {0, 0, 1920, 1036}, kOpenbox, 0, 2, true},
+        {"1440p, top bar", {0, 0, 2560, 1440}, {0, 32, 2560, 1408}, kTallTitle, 0, 3, true},
+        {"4K", {0, 0, 3840, 2160}, {0, 0, 3840, 2160}, kOpenbox, 0, 4, true},  // at most 4
+        {"4K, --scale 5", {0, 0, 3840, 2160}, {0, 0, 3840, 2160}, kOpenbox, 5, 5, true},
+        {"4K, --scale 8", {0, 0, 3840, 2160}, {0, 0, 3840, 2160}, kOpenbox, 8, 6, false},
+        {"1080p, --scale 4", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kOpenbox, 4, 3, false},
+        {"1080p, --scale 2", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kOpenbox, 2, 2, true},
+        {"1080p, --scale 1", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kOpenbox, 1, 1, true},
         // 698 + 30 is exactly the 728 left under the panel.
-        {"1366x768, panel", {0, 0, 1366, 768}, {0, 0, 1366, 728}, kEstimatedBorders, 0, 2, 1, true},
+        {"1366x768, panel", {0, 0, 1366, 768}, {0, 0, 1366, 728}, kEstimatedBorders, 0, 2, true},
         {"1366x768, panel, one more",
          {0, 0, 1366, 768},
          {0, 0, 1366, 727},
          kEstimatedBorders,
          0,
          1,
-         1,
          true},
         // Width decides: 960 + 2 + 2.
-        {"963 wide", {0, 0, 963, 1200}, {0, 0, 963, 1200}, kEstimatedBorders, 0, 1, 1, true},
-        {"964 wide", {0, 0, 964, 1200}, {0, 0, 964, 1200}, kEstimatedBorders, 0, 2, 2, true},
-        {"too small for 1", {0, 0, 400, 300}, {0, 0, 400, 300}, kOpenbox, 0, 1, 1, true},
-        {"too small, --scale 2", {0, 0, 400, 300}, {0, 0, 400, 300}, kOpenbox, 2, 1, 1, false},
+        {"963 wide", {0, 0, 963, 1200}, {0, 0, 963, 1200}, kEstimatedBorders, 0, 1, true},
+        {"964 wide", {0, 0, 964, 1200}, {0, 0, 964, 1200}, kEstimatedBorders, 0, 2, true},
+        {"too small for 1", {0, 0, 400, 300}, {0, 0, 400, 300}, kOpenbox, 0, 1, true},
+        {"too small, --scale 2", {0, 0, 400, 300}, {0, 0, 400, 300}, kOpenbox, 2, 1, false},
         // No usable area known: the whole display.
-        {"usable unknown", {0, 0, 1920, 1080}, {0, 0, 0, 0}, kOpenbox, 0, 3, 2, true},
-        {"second display", {1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, kOpenbox, 0, 3, 3, true},
+        {"usable unknown", {0, 0, 1920, 1080}, {0, 0, 0, 0}, kOpenbox, 0, 3, true},
+        {"second display", {1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, kOpenbox, 0, 3, true},
     };
     for (const auto& c : cases) {
         WindowFit fit(c.requested, kLargest);
@@ -85,7 +84,7 @@ TEST(WindowFit, OneScaleFromTheLargestScreenTheUsableAreaAndTheDecorations) {
         EXPECT_EQ(fit.requested_fits(), c.fits) << c.desktop;
         EXPECT_EQ(fit.scale_for(kLargest), c.scale) << c.desktop;
         EXPECT_EQ(fit.scale_for({312, 169}), c.scale) << c.desktop << ": the high scores";
-        EXPECT_EQ(fit.scale_for(kHelp), c.help) << c.desktop;
+        EXPECT_EQ(fit.scale_for(kHelp), c.scale) << c.desktop << ": the help";
         // Every screen stands whole on the display, wherever its form wants it, unless even
         // scale 1 is too large.
         for (const Size screen : {kLargest, kHelp, Size{479, 343}, Size{312, 169}}) {
@@ -175,7 +174,7 @@ TEST(WindowFit, TheUsableAreaLiesOnTheDisplay) {
 
 // The window is fitted to the largest of the screens as they are registered: each screen's
 // declared size must be the one it has when shown, or the window would cut it off or be
-// smaller than it could be. The help is left out.
+// smaller than it could be. The help, the port's own, lies within the game's largest.
 TEST(WindowFit, TheLargestScreenIsTheLargestOfTheScreensAsShown) {
     std::vector<std::string> names;
     Size declared;
@@ -189,7 +188,6 @@ TEST(WindowFit, TheLargestScreenIsTheLargestOfTheScreensAsShown) {
     ASSERT_GE(names.size(), 7u);
     Size largest;
     for (const std::string& name : names) {
-        if (name == kHelpScreen) continue;
         testing::HostFixture f;
         ZorApplication app;
         app.register_forms(f.host);

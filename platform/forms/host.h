@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/formats/language.h"
 #include "platform/forms/form.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/window_layout.h"
@@ -30,6 +31,7 @@ struct Services {
     std::function<DateTime()> now;
     std::string program_folder;  // where the media files lie
     int64_t shortest_timer_period_us = 15625;
+    Language language = Language::Japanese;  // of what the port adds to the game
 };
 
 class Host {

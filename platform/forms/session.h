@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/formats/language.h"
 #include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
 #include "platform/os/clock.h"
@@ -24,7 +25,8 @@ class MediaEngine;
 struct SessionOptions {
     std::string store_folder;  // empty: nothing is read or saved
     SettingsStore::Reporter store_reporter;
-    std::string program_folder;  // where the media files lie
+    std::string program_folder;              // where the media files lie
+    Language language = Language::Japanese;  // of what the port adds to the game
     // Each arena seeds its random source from this plus the program's time in ms, so that a
     // run replays; none: the wall clock's at start.
     std::optional<uint64_t> seed;

@@ -43,6 +43,16 @@ private:
 };
 
 struct FrontEndFixture {
+    // The language of what the port adds: the help.
+    explicit FrontEndFixture(Language language = Language::Japanese) : language(language) {
+        register_front_end(host, shared, bank);
+        for (const char* arena : {kVersusScreen, kScoreTrialScreen})
+            host.register_form(arena, [this, name = std::string(arena)](Host& h) {
+                return std::make_unique<StandInArena>(h, name, shared, arena_loads);
+            });
+    }
+
+    Language language;
     ScratchFolder dir;
     ManualClock clock;
     HeadlessMediaEngine media{clock};
@@ -53,19 +63,12 @@ struct FrontEndFixture {
     SpriteBank bank;
     std::vector<ArenaLoad> arena_loads;
 
-    FrontEndFixture() {
-        register_front_end(host, shared, bank);
-        for (const char* arena : {kVersusScreen, kScoreTrialScreen})
-            host.register_form(arena, [this, name = std::string(arena)](Host& h) {
-                return std::make_unique<StandInArena>(h, name, shared, arena_loads);
-            });
-    }
-
     Services make_services() {
         Services s;
         s.clock = &clock;
         s.media = &media;
         s.store = &store;
+        s.language = language;
         return s;
     }
 

@@ -22,6 +22,14 @@ MessageBoxButtonPlaces FramePresenter::lay_out_box(const MessageBoxRequest& requ
 }
 
 void FramePresenter::present(const CoreStep& step, Form* form, bool whole) {
+    // A waiting box holds the keyboard: only its own focus shows, so the screen under it is
+    // drawn whole without its ring when the box comes and with it when the box goes.
+    const bool box_shown = step.message_box() && box_view_;
+    if (box_shown != box_shown_) {
+        whole = true;
+        view_.show_focus(!box_shown);
+        box_shown_ = box_shown;
+    }
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const Placement p = step.placement_in(ow, oh);

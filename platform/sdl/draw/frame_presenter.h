@@ -41,6 +41,7 @@ private:
     Presenter* surface_;
     std::vector<SDL_Rect> changed_;  // kept, so that a frame allocates nothing
     int frames_ = 0;
+    bool box_shown_ = false;
 };
 
 }  // namespace zor

@@ -246,7 +246,8 @@ void FormRenderer::draw_form(const Form& form, int scale, int x, int y, bool mor
             const SDL_Rect clip = intersect(client, own);
             if (empty(clip)) continue;
             SDL_RenderSetClipRect(renderer_, &clip);
-            draw_control(*c, control_rect(*c, scale, x, y), own, scale, form.focused() == c);
+            draw_control(*c, control_rect(*c, scale, x, y), own, scale,
+                         show_focus_ && form.focused() == c);
         }
     }
     if (!more_of_the_frame) {

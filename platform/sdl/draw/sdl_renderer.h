@@ -32,6 +32,8 @@ public:
     // no new frame.
     void draw_form(const Form& form, int scale, int x, int y, bool more_of_the_frame = false);
     void draw_message_box(const MessageBoxView& view, int scale, int x, int y);
+    // Whether the form's focused control shows its ring: not while a box holds the keyboard.
+    void show_focus(bool on) { show_focus_ = on; }
     // What the rendered texts hold in textures.
     size_t text_cache_bytes() const { return text_.cache_bytes(); }
     // How many times a kept text was recoloured.
@@ -47,6 +49,7 @@ private:
 
     SDL_Renderer* renderer_;
     const Form* last_form_ = nullptr;  // the screen the last frame drew
+    bool show_focus_ = true;
     DirectSurface direct_;
     PictureCache pictures_;
     TextPainter text_;

@@ -106,9 +106,11 @@ void draw_choice(SDL_Renderer* renderer, TextPainter& painter, const Control& c,
     look.background = c.transparent ? -1 : c.BackColor;
     look.centre_vertically = true;
     look.greyed = !c.Enabled;
-    const SDL_Rect text = painter.draw(c.font, scale, c.Caption, look, area, area);
-    if (focused && !empty(text)) {
-        const SDL_Rect around{text.x - u, text.y, text.w + 2 * u, text.h};
+    SDL_Rect ink{};
+    painter.draw(c.font, scale, c.Caption, look, area, area, &ink);
+    if (focused && !empty(ink)) {
+        // Round the glyphs, a clear pixel of the scale away from them on every side.
+        const SDL_Rect around = inset(ink, -2 * u);
         const SDL_Rect shown_part = intersect(around, clip);
         dotted(renderer, shown_part, u, kBlack);
     }

@@ -41,9 +41,9 @@ int virtual_key_from_sdl(SDL_Keycode key) {
         case SDLK_PAUSE:
             return 19;
         case SDLK_PAGEUP:
-            return 33;
+            return kKeyPageUp;
         case SDLK_PAGEDOWN:
-            return 34;
+            return kKeyPageDown;
         case SDLK_END:
             return 35;
         case SDLK_HOME:

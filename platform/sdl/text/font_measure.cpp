@@ -19,16 +19,12 @@ FitCount FontMeasure::fit(const Font& font, int scale) {
     const SizedFont* sized = fonts_->get(font, scale);
     if (!sized) return [](const char*, int, int&) { return false; };
     // The face is shared by every size of its file, so it is set to this one at each call.
-    return [sized](const char* text, int width, int& count) {
-        return fit_count(sized->use())(text, width, count);
-    };
+    return fit_count(*sized);
 }
 
 int FontMeasure::width(const Font& font, int scale, const std::string& line) {
     const SizedFont* sized = fonts_->get(font, scale);
-    int w = 0, h = 0;
-    if (!sized || TTF_SizeUTF8(sized->use(), line.c_str(), &w, &h) != 0) return -1;
-    return w;
+    return sized ? line_width(*sized, line) : -1;
 }
 
 }  // namespace zor

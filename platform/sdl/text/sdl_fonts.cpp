@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <vector>
 
+#include "platform/formats/utf8.h"
 #include "platform/sdl/text/font_files.h"
 
 namespace zor {
@@ -12,6 +14,9 @@ namespace {
 constexpr const char* kNoJapaneseFont =
     "no installed font covers Japanese; install fonts-ipafont-gothic";
 constexpr uint32_t kJapaneseProbe = 0x30BE;  // ゾ
+// A request's style: SDL_ttf's bits, and above them the thickness of a bold in pixels.
+constexpr int kThicknessShift = 8;
+constexpr int kTtfStyles = (1 << kThicknessShift) - 1;
 
 }  // namespace
 
@@ -62,7 +67,10 @@ const SizedFont* FontLibrary::get(const Font& font, int scale) {
     // Points at 96 dots per inch, then the window's scale: text is sharp at every scale.
     const int pixels = std::max(1, static_cast<int>(std::lround(font.size * 96.0 / 72.0 * scale)));
     const bool bold = font.bold || substitute_is_bold(font.name);
-    const int style = (bold ? TTF_STYLE_BOLD : 0) | (font.italic ? TTF_STYLE_ITALIC : 0) |
+    // A bold drawn by thickening makes each glyph a pixel thicker and wider at scale 1, and as
+    // many pixels as the scale at others: the scale is part of the request.
+    const int style = (bold ? TTF_STYLE_BOLD | scale << kThicknessShift : 0) |
+                      (font.italic ? TTF_STYLE_ITALIC : 0) |
                       (font.underline ? TTF_STYLE_UNDERLINE : 0);
     // Every frame asks again: answer from the request alone, copying no names.
     const auto asked = requests_.find(std::make_tuple(std::string_view(font.name), pixels, style));
@@ -93,7 +101,16 @@ const SizedFont* FontLibrary::open_file(const std::string& file, int pixels, int
         if (FontFace* face = face_for(file, pixels)) {
             sized.face_ = face;
             sized.pixels_ = pixels;
-            sized.style_ = style;
+            const int ttf_style = style & kTtfStyles;
+            // SDL_ttf's own thickening grows with the size and its line layout leaves it out
+            // of the advances, so that glyphs touch: a face without a bold of its own is
+            // drawn plain and struck over instead.
+            if ((ttf_style & TTF_STYLE_BOLD) && !(face->own_style & TTF_STYLE_BOLD)) {
+                sized.style_ = ttf_style & ~TTF_STYLE_BOLD;
+                sized.overstrike_ = style >> kThicknessShift;
+            } else {
+                sized.style_ = ttf_style;
+            }
         }
         it = sized_.emplace(key, sized).first;
     }
@@ -119,6 +136,7 @@ FontFace* FontLibrary::face_for(const std::string& file, int pixels) {
         } else {
             face.pixels = pixels;
             face.style = TTF_GetFontStyle(face.font);
+            face.own_style = face.style;
         }
         it = faces_.emplace(key, face).first;
     }
@@ -140,6 +158,115 @@ FitCount fit_count(TTF_Font* font) {
         int extent = 0;
         return TTF_MeasureUTF8(font, text, width, &extent, &count) == 0;
     };
+}
+
+namespace {
+
+// The code points of a line; a byte that starts no well-formed sequence stands for itself, as
+// SDL_ttf draws it (a missing glyph).
+std::vector<uint32_t> code_points(const char* text) {
+    const std::string s(text);
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = utf8_sequence_length(s, i);
+        const auto byte = [&](size_t k) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(s[k]));
+        };
+        if (n <= 1) {
+            out.push_back(byte(i));
+            i += 1;
+            continue;
+        }
+        uint32_t c = byte(i) & (0x7Fu >> n);
+        for (size_t k = 1; k < n; ++k) c = c << 6 | (byte(i + k) & 0x3Fu);
+        out.push_back(c);
+        i += n;
+    }
+    return out;
+}
+
+// The pen's step after a glyph, the overstrike's width included.
+int advance_of(const SizedFont& font, TTF_Font* f, uint32_t c) {
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
+    return advance + font.overstrike();
+}
+
+SDL_Surface* as_argb(SDL_Surface* raw) {
+    if (!raw || raw->format->format == SDL_PIXELFORMAT_ARGB8888) return raw;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
+}  // namespace
+
+FitCount fit_count(const SizedFont& font) {
+    if (!font.overstrike())
+        return [&font](const char* text, int width, int& count) {
+            return fit_count(font.use())(text, width, count);
+        };
+    return [&font](const char* text, int width, int& count) {
+        TTF_Font* f = font.use();
+        int pen = 0;
+        count = 0;
+        for (const uint32_t c : code_points(text)) {
+            pen += advance_of(font, f, c);
+            if (pen > width) break;
+            ++count;
+        }
+        return true;
+    };
+}
+
+int line_width(const SizedFont& font, const std::string& line) {
+    TTF_Font* f = font.use();
+    if (!font.overstrike()) {
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(f, line.c_str(), &w, &h) == 0 ? w : -1;
+    }
+    int pen = 0;
+    for (const uint32_t c : code_points(line.c_str())) pen += advance_of(font, f, c);
+    return pen;
+}
+
+SDL_Surface* render_line(const SizedFont& font, const std::string& line, SDL_Color ink) {
+    TTF_Font* f = font.use();
+    if (line.empty()) return nullptr;
+    if (!font.overstrike()) return as_argb(TTF_RenderUTF8_Blended(f, line.c_str(), ink));
+    struct Placed {
+        SDL_Surface* glyph;
+        int x;
+    };
+    std::vector<Placed> glyphs;
+    int pen = 0, w = 0, h = std::max(1, TTF_FontHeight(f));
+    for (const uint32_t c : code_points(line.c_str())) {
+        if (SDL_Surface* g = as_argb(TTF_RenderGlyph32_Blended(f, c, ink))) {
+            glyphs.push_back({g, pen});
+            w = std::max(w, pen + g->w + font.overstrike());
+            h = std::max(h, g->h);
+        }
+        pen += advance_of(font, f, c);
+    }
+    w = std::max(w, pen);
+    SDL_Surface* out =
+        w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    for (const Placed& p : glyphs) {
+        // The glyph again at each pixel of the thickness; where boxes overlap the stronger
+        // coverage wins.
+        for (int k = 0; out && k <= font.overstrike(); ++k)
+            for (int y = 0; y < p.glyph->h; ++y) {
+                const auto* src = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(p.glyph->pixels) + y * p.glyph->pitch);
+                auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                                        y * out->pitch) +
+                            p.x + k;
+                for (int x = 0; x < p.glyph->w; ++x)
+                    if ((src[x] >> 24) > (dst[x] >> 24)) dst[x] = src[x];
+            }
+        SDL_FreeSurface(p.glyph);
+    }
+    return out;
 }
 
 }  // namespace zor

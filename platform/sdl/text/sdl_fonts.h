@@ -19,6 +19,7 @@ struct FontFace {
     TTF_Font* font = nullptr;
     int pixels = 0;  // the size and style the face is set to now
     int style = 0;
+    int own_style = 0;  // the file's: bold where the face is a bold one
 };
 
 // One size and style of a shared face.
@@ -26,12 +27,16 @@ class SizedFont {
 public:
     // The face set to this size and style; stays so until another size of the file is used.
     TTF_Font* use() const;
+    // A bold of a face that has none of its own: the plain glyph drawn again this many pixels
+    // to the right, each glyph as much wider. 0 for every other.
+    int overstrike() const { return overstrike_; }
 
 private:
     friend class FontLibrary;
     FontFace* face_ = nullptr;
     int pixels_ = 0;
     int style_ = 0;
+    int overstrike_ = 0;
 };
 
 class FontLibrary {
@@ -72,5 +77,12 @@ private:
 
 // What the text layout asks of a font: SDL_ttf's count of what fits.
 FitCount fit_count(TTF_Font* font);
+
+// A line as drawn in the font, its overstrike included: its count of what fits, its width in
+// pixels (-1 when it cannot be measured) and its picture in `ink` (ARGB8888; null for an empty
+// line or on failure).
+FitCount fit_count(const SizedFont& font);
+int line_width(const SizedFont& font, const std::string& line);
+SDL_Surface* render_line(const SizedFont& font, const std::string& line, SDL_Color ink);
 
 }  // namespace zor

@@ -127,23 +127,13 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
         seen_height > 0 ? static_cast<size_t>((seen_height + line_height - 1) / line_height)
                         : std::numeric_limits<size_t>::max();
     const std::vector<std::string> lines =
-        layout_lines(fit_count(font), text, wrap_width, max_lines);
+        layout_lines(fit_count(*sized), text, wrap_width, max_lines);
     const SDL_Color ink{static_cast<Uint8>(red_of(color)), static_cast<Uint8>(green_of(color)),
                         static_cast<Uint8>(blue_of(color)), 255};
     std::vector<SDL_Surface*> rendered;
     int w = 0, h = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        SDL_Surface* s = nullptr;
-        if (!lines[i].empty()) {
-            if (SDL_Surface* raw = TTF_RenderUTF8_Blended(font, lines[i].c_str(), ink)) {
-                if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) {
-                    s = raw;
-                } else {
-                    s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-                    SDL_FreeSurface(raw);
-                }
-            }
-        }
+        SDL_Surface* s = render_line(*sized, lines[i], ink);
         rendered.push_back(s);
         if (s) {
             w = std::max(w, s->w);

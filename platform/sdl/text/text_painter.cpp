@@ -16,8 +16,10 @@ const TextBlock* TextPainter::block(const Font& font, int scale, const std::stri
 }
 
 SDL_Rect TextPainter::draw(const Font& font, int scale, const std::string& text,
-                           const TextLook& look, const SDL_Rect& area, const SDL_Rect& bounds) {
+                           const TextLook& look, const SDL_Rect& area, const SDL_Rect& bounds,
+                           SDL_Rect* ink) {
     const SDL_Rect nothing{area.x, area.y, 0, 0};
+    if (ink) *ink = nothing;
     if (text.empty()) return nothing;
     const SizedFont* f = fonts_.get(font, scale);
     const int wrap_width = look.wrap ? std::max(1, area.w) : 0;
@@ -37,6 +39,7 @@ SDL_Rect TextPainter::draw(const Font& font, int scale, const std::string& text,
     const int y = look.centre_vertically ? area.y + (area.h - block->h) / 2 : area.y;
     const SDL_Rect dst{x, y, block->w, block->h};
     if (!copy(f, scale, text, look, block, wrap_width, seen_height, x, y, bounds)) return nothing;
+    if (ink) *ink = {x + block->ink.x, y + block->ink.y, block->ink.w, block->ink.h};
     return dst;
 }
 

@@ -27,9 +27,9 @@ public:
     TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, bool recolour);
 
     // Text placed in `area`, drawn only inside `bounds`; returns where it landed (empty when
-    // nothing was drawn).
+    // nothing was drawn), and where its glyphs did into `ink` when given.
     SDL_Rect draw(const Font& font, int scale, const std::string& text, const TextLook& look,
-                  const SDL_Rect& area, const SDL_Rect& bounds);
+                  const SDL_Rect& area, const SDL_Rect& bounds, SDL_Rect* ink = nullptr);
     // A caption on one line per line break, placed as `draw` places it in `area` and, where
     // its glyphs would leave `ink_area`, moved inside it; where they cannot fit, at the largest
     // smaller size that does. Drawn only inside `bounds`; returns where its glyphs landed.

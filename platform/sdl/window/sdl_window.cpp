@@ -122,6 +122,7 @@ private:
         SessionOptions s;
         s.store_folder = default_store_folder();
         s.program_folder = options_.program_folder;
+        s.language = options_.language;
         s.seed = options_.seed;
         s.record = !options_.record_path.empty();
         s.step = step_settings();

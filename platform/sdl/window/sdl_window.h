@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/formats/language.h"
+
 namespace zor {
 
 class Application;
@@ -14,9 +16,10 @@ class Host;
 
 struct WindowOptions {
     int scale = 0;  // 0: the remembered one, or the largest that fits the desktop, at most 4
-    std::optional<bool> fullscreen;  // none: as the last run left it
-    std::string program_folder;      // where the media files lie
-    int quit_after_frames = 0;       // end after presenting that many frames (benchmarks)
+    std::optional<bool> fullscreen;          // none: as the last run left it
+    std::string program_folder;              // where the media files lie
+    Language language = Language::Japanese;  // of what the port adds to the game
+    int quit_after_frames = 0;               // end after presenting that many frames (benchmarks)
     // For benchmarks: one line on stderr when the first frame is presented, timed from
     // `started` (when main() began) and read on the monotonic clock.
     bool report_first_frame = false;
