@@ -90,6 +90,13 @@ const Option kOptions[] = {
          line.headless_options.store_dir = v;
          return true;
      }},
+    {"--shots", "DIR", Mode::headless, "the folder the script's shot commands write new files into",
+     "a folder",
+     [](CommandLine& line, const std::string& v) {
+         if (v.empty()) return false;
+         line.headless_options.shot_folder = v;
+         return true;
+     }},
     {"--now", "\"YYYY/MM/DD HH:MM:SS\"", Mode::headless, "the date and time the clock starts at",
      "a date and time",
      [](CommandLine& line, const std::string& v) {
@@ -121,7 +128,7 @@ const Option* find_option(const std::string& name) {
 
 void write_help(std::ostream& out) {
     out << "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE]\n"
-           "       zorubaton --headless [--seed N] [--store DIR]\n"
+           "       zorubaton --headless [--seed N] [--store DIR] [--shots DIR]\n"
            "                          [--now \"YYYY/MM/DD HH:MM:SS\"] [SCRIPT]\n"
            "\n"
            "ゾルバトン: nudge your falling ball onto the walkers to stomp them.\n"

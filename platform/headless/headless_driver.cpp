@@ -22,6 +22,7 @@
 #include "platform/headless/store_folder.h"
 #include "platform/headless/trace_command.h"
 #include "platform/os/date_time.h"
+#include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
 
 namespace zor {
@@ -212,10 +213,17 @@ private:
             out << text << "\n" << std::flush;
             if (!out) throw OutputLost{};
         } else if (verb == "shot") {
-            std::string path = line.substr(4);
-            const size_t a = path.find_first_not_of(" \t");
-            if (a == std::string::npos) throw ScriptError{"shot needs a path"};
-            path = path.substr(a);
+            std::string name = line.substr(4);
+            const size_t a = name.find_first_not_of(" \t");
+            if (a == std::string::npos) throw ScriptError{"shot needs a file name"};
+            name = name.substr(a);
+            // A script may come from anyone: it writes only where the command line said.
+            if (options_.shot_folder.empty())
+                throw ScriptError{"shot " + name +
+                                  ": pictures are written only into the folder --shots names"};
+            if (name == "." || name == ".." || name.find('/') != std::string::npos)
+                throw ScriptError{"shot " + name + ": a file name within the --shots folder"};
+            const std::string path = join_path(options_.shot_folder, name);
             Form* form = host_.active_form();
             if (!form) throw ScriptError{"no screen to take a picture of"};
             std::string why = "no renderer in this build";
