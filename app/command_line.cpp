@@ -70,6 +70,11 @@ const Option kOptions[] = {
          line.window.record_path = v;
          return true;
      }},
+    {"--replace-record", nullptr, Mode::window, "let --record write over an existing file", nullptr,
+     [](CommandLine& line, const std::string&) {
+         line.window.replace_record = true;
+         return true;
+     }},
     {"--headless", nullptr, Mode::any, "run SCRIPT or standard input, no window, virtual clock",
      nullptr,
      [](CommandLine& line, const std::string&) {
@@ -127,7 +132,8 @@ const Option* find_option(const std::string& name) {
 }
 
 void write_help(std::ostream& out) {
-    out << "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE]\n"
+    out << "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE "
+           "[--replace-record]]\n"
            "       zorubaton --headless [--seed N] [--store DIR] [--shots DIR]\n"
            "                          [--now \"YYYY/MM/DD HH:MM:SS\"] [SCRIPT]\n"
            "\n"

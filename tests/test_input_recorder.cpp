@@ -70,6 +70,8 @@ public:
     }
 
     std::string script() const { return recorder_.script(); }
+    // The script as the window writes it while play goes: its pieces taken at every wake.
+    std::string streamed() { return streamed_ + recorder_.take_rest(); }
     std::string final_dump() {
         return dump(host_, app_, media_, static_cast<double>(clock_.now_us()) / 1000.0);
     }
@@ -100,8 +102,10 @@ private:
         while (step_->run_next_timer(t)) {
         }
         if (!host_.ended() && !host_.pending_message_box()) clock_.reach(t);
+        streamed_ += recorder_.take_settled();
     }
 
+    std::string streamed_;
     ManualClock clock_;
     HeadlessMediaEngine media_;
     SettingsStore store_;
@@ -206,6 +210,7 @@ TEST(InputRecorder, ARecordedRunReplaysToTheSameState) {
             at = found + 1;
         }
         EXPECT_EQ(replayed_last_dump(script, replayed.file("store")), run.final_dump()) << script;
+        EXPECT_EQ(run.streamed(), script) << "written as play went, it came out otherwise";
     }
 }
 

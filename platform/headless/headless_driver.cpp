@@ -14,6 +14,7 @@
 #include "platform/forms/core_step.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
+#include "platform/forms/input_recorder.h"
 #include "platform/forms/timer.h"
 #include "platform/headless/dump.h"
 #include "platform/headless/headless_media.h"
@@ -69,9 +70,12 @@ public:
         {
             ScriptReader reader(script);
             std::string line;
+            bool recording = false;  // a recording, its end line not seen yet
             for (;;) {
                 const ScriptReader::Result read = reader.next(line);
                 if (read == ScriptReader::Result::end) break;
+                if (reader.number() == 2 && line == kRecordingMark) recording = true;
+                if (line == kRecordingEnd) recording = false;
                 if (read == ScriptReader::Result::bad) {
                     err << "zorubaton: script line " << reader.number() << " " << reader.problem()
                         << "\n";
@@ -90,6 +94,9 @@ public:
                 if (const int status = unanswered(err)) return status;
                 if (step_.ended()) return finish(out, err, reader.number());
             }
+            if (recording)
+                err << "zorubaton: the recording ends here, at " << now_ms()
+                    << " ms, without its end line: the run that made it was cut short\n";
             return 0;
         }
     }

@@ -15,13 +15,14 @@
 #include "platform/forms/host.h"
 #include "platform/forms/input_recorder.h"
 #include "platform/forms/paced_time.h"
+#include "platform/forms/record_stream.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_layout.h"
 #include "platform/forms/window_memory.h"
 #include "platform/os/clock.h"
 #include "platform/os/date_time.h"
-#include "platform/os/file_write.h"
 #include "platform/os/paths.h"
+#include "platform/os/record_file.h"
 #include "platform/os/settings_store.h"
 #include "platform/sdl/audio/sdl_audio.h"
 #include "platform/sdl/draw/frame_presenter.h"
@@ -110,8 +111,10 @@ public:
         media_ = make_sdl_media_engine();
 
         host_ = std::make_unique<Host>(services());
-        if (!options_.record_path.empty())
+        if (!options_.record_path.empty()) {
             recorder_ = std::make_unique<InputRecorder>(*host_, recording_args());
+            if (!start_recording()) return 2;
+        }
         step_ = std::make_unique<CoreStep>(*host_, step_settings());
         app_.register_forms(*host_);
         step_->start(app_.first_form());
@@ -149,10 +152,22 @@ private:
                time_text(start_time_) + "\"";
     }
 
-    bool save_recording() {
-        if (!recorder_) return true;
+    // The record file is had, and its first lines written, before anything is shown.
+    bool start_recording() {
         std::string why;
-        if (write_whole_file(options_.record_path, recorder_->script(), why)) return true;
+        if (auto file = RecordFile::open(options_.record_path, options_.replace_record, why)) {
+            record_ = std::make_unique<RecordStream>(*recorder_, std::move(file));
+            if (record_->started(why)) return true;
+        }
+        std::cerr << "zorubaton: cannot record into " << printable(options_.record_path) << ": "
+                  << why << "\n";
+        return false;
+    }
+
+    bool save_recording() {
+        if (!record_) return true;
+        std::string why;
+        if (record_->finish(why)) return true;
         std::cerr << "zorubaton: cannot write the recording " << printable(options_.record_path)
                   << ": " << why << "\n";
         return false;
@@ -295,6 +310,10 @@ private:
             if (const auto repeat = pads_->state().next_repeat_us();
                 repeat && (!wake || *repeat < *wake))
                 wake = repeat;
+            if (record_) {
+                record_->keep_up(real_clock_.now_us());
+                if (const auto due = record_->due_us(); due && (!wake || *due < *wake)) wake = due;
+            }
             wait_for_events(wake);
         }
     }
@@ -365,6 +384,7 @@ private:
     uint64_t seed_;
     DateTime start_time_;
     std::unique_ptr<InputRecorder> recorder_;
+    std::unique_ptr<RecordStream> record_;
     SettingsStore store_;
     SettingsStore window_store_;  // window.ini: apart, so the game's file keeps its own keys
     WindowMemory memory_;
