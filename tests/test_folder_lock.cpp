@@ -1,11 +1,14 @@
 // The lock between copies saving into one folder: a holder that never lets go keeps another
 // waiting no longer than its limit, and a save that cannot have the lock changes nothing.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/folder_lock.h"
@@ -82,6 +85,39 @@ TEST(FolderLock, ASaveThatCannotHaveTheLockChangesNothingAndTellsItOnce) {
     EXPECT_TRUE(store.save_now("ZOR", update));
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(SettingsStore(dir.path()).get("ZOR", "1", "k", "?"), "theirs+mine");
+}
+
+// The window's memory is saved before the first frame when the command line changes the scale:
+// a held lock must neither keep the window from coming nor lose that save.
+TEST(FolderLock, AStartThatSavesBeforeItsFirstFrameNeitherWaitsForTheLockNorLosesTheSave) {
+    testing::ScratchFolder dir;
+    const std::string folder = dir.file("zorubaton");
+    std::filesystem::create_directories(folder);
+    const FolderLock stopped_copy(folder, milliseconds(0));
+    ASSERT_TRUE(stopped_copy.held());
+    const std::string command =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + dir.path() + " " +
+        ZOR_GAME_EXE + " --scale 2 --quit-after-frames 1 2> /dev/null";
+    const pid_t game = fork();
+    if (game == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Bounded, so that a start stuck on the lock fails here instead of hanging the suite.
+    int status = -1;
+    for (int i = 0; i < 2000 && status == -1; ++i) {
+        int raw = 0;
+        if (waitpid(game, &raw, WNOHANG) == game)
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+        else
+            std::this_thread::sleep_for(milliseconds(10));
+    }
+    if (status == -1) {
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+    }
+    EXPECT_EQ(status, 0) << "no first frame within 20 s while the lock was held";
+    EXPECT_EQ(SettingsStore(folder).get("window", "window", "scale", "?"), "2");
 }
 
 }  // namespace
