@@ -32,8 +32,9 @@ std::string one_problem(const StoreProblem& p) {
         case StoreProblem::Kind::save_failed:
             return "オプションとハイスコアを保存できませんでした。\n" + path;
         case StoreProblem::Kind::lock_busy:
-            return "ほかのゾルバトンが保存を終えないので、今回は保存しませんでした。\n" + path +
-                   "\n次の保存でもう一度試みます。";
+            return "ほかのゾルバトンが保存を終えないか、ロックファイルを使えないので、"
+                   "今回は保存しませんでした。\n" +
+                   path + "\n次の保存でもう一度試みます。";
     }
     return {};
 }
