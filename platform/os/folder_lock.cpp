@@ -51,7 +51,7 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds limi
         const int error = errno;
         if (error == EINTR) continue;
         if (error != EWOULDBLOCK) {
-            if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL) {
+            if (error == ENOLCK || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS) {
                 // A file system without locks: nothing can take turns there, as before.
                 held_ = true;
                 return;
