@@ -158,8 +158,8 @@ void SettingsStore::load(const std::string& application, AppData& data) {
     const std::string file = ini_file_name_for(application);
     remove_save_leftovers(folder_, file);
     const std::string path = join_path(folder_, file);
-    // A main file deleted by hand leaves only the backup.
-    // The damage is told once it is known whether the previous save stood in.
+    // A main file deleted by hand leaves only the backup. A damage is told once it is known
+    // whether the previous save stood in.
     std::string damage, backup_damage;
     for (const std::string& candidate : {path, path + ".bak"}) {
         IniSections sections;
@@ -167,7 +167,8 @@ void SettingsStore::load(const std::string& application, AppData& data) {
             read_file(candidate, sections, candidate == path ? &damage : &backup_damage);
         if (outcome == Read::ok) {
             data.sections = std::move(sections);
-            // The file itself is gone: nothing in it can have been erased by another copy.
+            // Read from the backup, `seen` stays empty: with the file itself gone, no row can
+            // count as erased by another copy.
             if (candidate == path) data.seen = data.sections;
             if (!damage.empty()) {
                 problems_.back().used = candidate;  // the damage was the last problem met
