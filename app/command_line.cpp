@@ -73,6 +73,12 @@ const Option kOptions[] = {
          line.window.record_path = v;
          return true;
      }},
+    {"--replace-record", nullptr, Mode::window, "let --record write over an existing file",
+     "--record で既存のファイルに上書きする", nullptr,
+     [](CommandLine& line, const std::string&) {
+         line.window.replace_record = true;
+         return true;
+     }},
     {"--headless", nullptr, Mode::any, "run SCRIPT or standard input, no window, virtual clock",
      "SCRIPT か標準入力を実行（ウィンドウなし、仮想の時計）", nullptr,
      [](CommandLine& line, const std::string&) {
@@ -92,6 +98,13 @@ const Option kOptions[] = {
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.headless_options.store_dir = v;
+         return true;
+     }},
+    {"--shots", "DIR", Mode::headless, "the folder the script's shot commands write new files into",
+     "スクリプトの shot が新しいファイルを書くフォルダ", "a folder",
+     [](CommandLine& line, const std::string& v) {
+         if (v.empty()) return false;
+         line.headless_options.shot_folder = v;
          return true;
      }},
     {"--now", "\"YYYY/MM/DD HH:MM:SS\"", Mode::headless, "the date and time the clock starts at",
@@ -125,8 +138,9 @@ const Option* find_option(const std::string& name) {
 
 void write_help(std::ostream& out, Language language) {
     const bool ja = language == Language::Japanese;
-    out << "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE]\n"
-           "       zorubaton --headless [--seed N] [--store DIR]\n"
+    out << "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE "
+           "[--replace-record]]\n"
+           "       zorubaton --headless [--seed N] [--store DIR] [--shots DIR]\n"
            "                          [--now \"YYYY/MM/DD HH:MM:SS\"] [SCRIPT]\n"
            "\n"
         << (ja ? "ゾルバトン：落ちてくる自分の玉を動かして、歩く人を踏みつぶします。\n"

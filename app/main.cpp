@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     if (headless) {
         h.program_folder = program_folder;
         h.screenshot = [](const zor::Form& form, const std::string& path, std::string& error) {
-            return zor::save_form_png(form, path, 1, error);
+            return zor::save_form_png(form, path, 1, error, zor::WriteTo::new_file);
         };
         if (script.empty()) return zor::run_headless(app, h, std::cin, std::cout, std::cerr);
         std::error_code ec;

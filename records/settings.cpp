@@ -86,15 +86,35 @@ std::vector<Row> table_rows(const IniSections& sections) {
     return rows;
 }
 
-// Another copy of the game may have saved since this one last read or wrote the file: the rows
-// it added are entered by the table's own rule, lowest first so that their order holds. Rows
-// this copy saw are not brought back, so an erase made here stays.
-void enter_rows_added_elsewhere(Module1& shared, const std::vector<Row>& seen,
-                                std::vector<Row> on_disk) {
-    for (const Row& row : seen) {
-        const auto same = std::find(on_disk.begin(), on_disk.end(), row);
-        if (same != on_disk.end()) on_disk.erase(same);
+// Takes out the first of the five rows that is `row`, the rows below moving up.
+void remove_row(Module1& shared, const Row& row) {
+    for (int i = 0; i < kRows; ++i) {
+        if (shared.HighScore[i] != row.points || shared.HighScoreWhen[i] != row.when) continue;
+        for (int j = i; j < kRows - 1; ++j) {
+            shared.HighScore[j] = shared.HighScore[j + 1];
+            shared.HighScoreWhen[j] = shared.HighScoreWhen[j + 1];
+        }
+        shared.HighScore[kRows - 1] = 0;
+        shared.HighScoreWhen[kRows - 1] = "";
+        return;
     }
+}
+
+// Another copy of the game may have saved since this one last read or wrote the file. Rows this
+// copy saw there and that are gone now were erased (or pushed out) by that copy, and go here too;
+// the rows it added are entered by the table's own rule, lowest first so that their order holds.
+// Rows this copy saw are not brought back, so an erase made here stays.
+void follow_other_copies(Module1& shared, std::vector<Row> seen, std::vector<Row> on_disk) {
+    for (auto row = seen.begin(); row != seen.end();) {
+        const auto same = std::find(on_disk.begin(), on_disk.end(), *row);
+        if (same == on_disk.end()) {
+            ++row;
+            continue;
+        }
+        on_disk.erase(same);
+        row = seen.erase(row);
+    }
+    for (const Row& gone : seen) remove_row(shared, gone);
     for (auto row = on_disk.rbegin(); row != on_disk.rend(); ++row)
         EnterHighScoreRow(shared, row->points, row->when);
 }
@@ -115,7 +135,7 @@ void LoadSettings(Module1& shared, SettingsStore& store) {
 
 void SaveSettings(Module1& shared, SettingsStore& store) {
     store.save_now(kStoreApplication, [&](const IniSections& seen, const IniSections& on_disk) {
-        enter_rows_added_elsewhere(shared, table_rows(seen), table_rows(on_disk));
+        follow_other_copies(shared, table_rows(seen), table_rows(on_disk));
         for (int i = 0; i < kRows; ++i) {
             const auto put = [&](const std::string& k, const std::string& value) {
                 store.put(kStoreApplication, kStoreSection, k, value);

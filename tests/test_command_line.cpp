@@ -53,8 +53,9 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
         EXPECT_EQ(r.status, 0) << arguments << ": " << r.err;
         EXPECT_EQ(r.err, "") << arguments;
         EXPECT_EQ(
-            r.out.rfind(
-                "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE]\n", 0),
+            r.out.rfind("usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE "
+                        "[--replace-record]]\n",
+                        0),
             0u)
             << r.out;
         for (const char* option :

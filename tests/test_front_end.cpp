@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/forms/keys.h"
+#include "platform/forms/message_box.h"
+#include "platform/os/folder_lock.h"
 #include "records/settings.h"
 #include "screens/help_screen.h"
 #include "screens/high_score_screen.h"
@@ -537,6 +541,42 @@ TEST(FrontEndInEnglish, TheHelpIsEnglishAndTheGamesScreensAreAsTheyAre) {
     EXPECT_NE(en.control("Label4").Caption.find(en.dir.file("ZOR.ini")), std::string::npos);
     en.host.key_down(kKeyEscape, 0);
     EXPECT_EQ(en.screen(), "Form3");
+}
+
+TEST_F(FrontEnd, ADamagedFileBesideAGoodBackupIsToldAsThePreviousSaveUsedUnderTheGamesTitle) {
+    seed_table({700, 0, 0, 0, 0}, {"2026/12/01 8:00:00", "", "", "", ""});
+    std::filesystem::copy_file(dir.file("ZOR.ini"), dir.file("ZOR.ini.bak"),
+                               std::filesystem::copy_options::overwrite_existing);
+    seed_file("damaged\n");
+    open_hub();
+    const MessageBoxRequest* box = host.pending_message_box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title, "ゾルバトン") << "not the caption of the screen shown";
+    EXPECT_NE(box->text.find("前回の保存を使って始めます。\n" + dir.file("ZOR.ini.bak")),
+              std::string::npos)
+        << box->text;
+    EXPECT_EQ(box->text.find("初期値"), std::string::npos) << box->text;
+    EXPECT_EQ(shared.HighScore[0], 700) << "the previous save was read";
+}
+
+TEST_F(FrontEnd, AHubOpeningWhileAnotherCopyHoldsTheLockOpensAndSavesAtTheNextOpening) {
+    std::optional<FolderLock> other_copy;
+    other_copy.emplace(dir.path(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(other_copy->held());
+    open_hub();
+    EXPECT_EQ(screen(), "Form2");
+    const MessageBoxRequest* box = host.pending_message_box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title, "ゾルバトン");
+    EXPECT_NE(box->text.find(dir.file("ZOR.ini")), std::string::npos) << box->text;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("ZOR.ini")));
+    host.answer_message_box(MessageBoxAnswer::OK);
+
+    other_copy.reset();
+    click("Com(2)");
+    click("iii(1)");
+    EXPECT_EQ(host.pending_message_box(), nullptr);
+    EXPECT_EQ(stored("opti2"), "400");
 }
 
 TEST(FrontEndWithoutAStore, RunsAsOnAFirstStartAndSavesNothing) {

@@ -166,12 +166,11 @@ TEST(HeadlessDriver, TheGameBinaryReadsAScriptFileAndKeepsTheStoreFolder) {
     const fs::path dir = fs::temp_directory_path() / ("zor-driver-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path script = dir / "run.txt";
-    std::ofstream(script) << "wait 100\ndump\nshot " << (dir / "screen.png").string()
-                          << "\nclose\n";
+    std::ofstream(script) << "wait 100\ndump\nshot screen.png\nclose\n";
     const fs::path store = dir / "store" / "nested";
     const std::string cmd = std::string(ZOR_GAME_EXE) + " --headless --seed 7 --store " +
-                            store.string() + " " + script.string() + " > " +
-                            (dir / "out.txt").string() + " 2>&1";
+                            store.string() + " --shots " + dir.string() + " " + script.string() +
+                            " > " + (dir / "out.txt").string() + " 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream out(dir / "out.txt");
     std::string first, second;
@@ -188,7 +187,7 @@ TEST(HeadlessDriver, TheGameBinaryReadsAScriptFileAndKeepsTheStoreFolder) {
     EXPECT_EQ(h, 319);
     const std::string unwritable =
         std::string(ZOR_GAME_EXE) +
-        " --headless > /dev/null 2>&1 <<'EOF'\nshot /nonexistent/x/y.png\nEOF";
+        " --headless --shots /nonexistent/x > /dev/null 2>&1 <<'EOF'\nshot y.png\nEOF";
     EXPECT_EQ(WEXITSTATUS(std::system(unwritable.c_str())), 2);
     const std::string bad = std::string(ZOR_GAME_EXE) + " --headless --bogus > /dev/null 2>&1";
     EXPECT_NE(std::system(bad.c_str()), 0);

@@ -64,11 +64,14 @@ public:
             wake_until(a.at_us);
             if (last_.ended) return;
             last_ = session_.step().step(a.event.at(a.at_us), a.at_us);
+            streamed_ += session_.recorder()->take_settled();
         }
         wake_until(end_us);
     }
 
     std::string script() const { return session_.recorder()->script(); }
+    // The script as the window writes it while play goes: its pieces taken at every wake.
+    std::string streamed() { return streamed_ + session_.recorder()->take_rest(); }
     std::string final_dump() {
         return dump(session_.host(), app_, *media_,
                     static_cast<double>(session_.clock().now_us()) / 1000.0);
@@ -87,10 +90,16 @@ private:
 
     void wake_until(int64_t real_us) {
         for (auto w = last_.wake_us; w && *w < real_us && !last_.ended; w = last_.wake_us)
-            last_ = session_.step().step(*w + 300);  // woken a little late
-        if (!last_.ended) last_ = session_.step().step(real_us);
+            wake_at(*w + 300);  // woken a little late
+        if (!last_.ended) wake_at(real_us);
     }
 
+    void wake_at(int64_t real_us) {
+        last_ = session_.step().step(real_us);
+        streamed_ += session_.recorder()->take_settled();
+    }
+
+    std::string streamed_;
     ZorApplication app_;
     HeadlessMediaEngine* media_ = nullptr;  // the session's
     Session session_;
@@ -191,6 +200,7 @@ TEST(InputRecorder, ARecordedRunReplaysToTheSameState) {
             at = found + 1;
         }
         EXPECT_EQ(replayed_last_dump(script, replayed.file("store")), run.final_dump()) << script;
+        EXPECT_EQ(run.streamed(), script) << "written as play went, it came out otherwise";
     }
 }
 

@@ -49,6 +49,7 @@ TEST(OutsideScripts, LinesFromOtherEditorsReadAsWritten) {
     for (const auto& c : cases) {
         std::vector<std::string> shots;
         HeadlessOptions options;
+        options.shot_folder = "pictures";
         options.screenshot = [&](const Form&, const std::string& path, std::string&) {
             shots.push_back(path);
             return true;
@@ -57,7 +58,7 @@ TEST(OutsideScripts, LinesFromOtherEditorsReadAsWritten) {
         EXPECT_EQ(o.status, 0) << c.name << ": " << o.err;
         ASSERT_EQ(o.lines.size(), 1u) << c.name;
         EXPECT_TRUE(has(o.lines[0], R"j({"t":20,)j")) << c.name;
-        EXPECT_EQ(shots, std::vector<std::string>{"a.png"}) << c.name;
+        EXPECT_EQ(shots, std::vector<std::string>{"pictures/a.png"}) << c.name;
     }
     // Line numbers count every kind of line end alike.
     const Outcome o = drive("dump\r\rdump\r\nfly\n");
@@ -103,14 +104,16 @@ TEST(OutsideScripts, HostileLinesAreRefusedAndNeverEchoedRaw) {
         {"longest line, unknown", long_word + "\n",
          "script line 1: unknown command: " + std::string(160 - 17, 'w') + "…" +
              std::string(80, 'w')},
-        {"long path, reason kept", "shot /" + std::string(3000, 'p') + "/x.png\n",
-         "script line 1: shot /" + std::string(154, 'p') + "…" + std::string(47, 'p') +
-             "/x.png: no renderer in this build"},
+        {"long path, reason kept", "shot " + std::string(3000, 'p') + ".png\n",
+         "script line 1: shot pictures/" + std::string(146, 'p') + "…" + std::string(49, 'p') +
+             ".png: no renderer in this build"},
         {"over the bound", "dump\n" + std::string(9000, 'k') + "\n",
          "script line 2 longer than 8192 bytes"},
     };
+    HeadlessOptions options;
+    options.shot_folder = "pictures";
     for (const auto& c : cases) {
-        const Outcome o = drive(c.script);
+        const Outcome o = drive(c.script, options);
         EXPECT_EQ(o.status, 2) << c.name;
         EXPECT_TRUE(one_clean_line(o.err)) << c.name << ": " << o.err;
         EXPECT_EQ(o.err, "zorubaton: " + c.message + "\n") << c.name;
@@ -157,36 +160,79 @@ protected:
     fs::path dir{scratch.path()};
 };
 
+TEST_F(OutsideRuns, AShotWritesOnlyNewFilesInTheFolderTheCommandLineNames) {
+    const std::string pictures = path("pictures");
+    fs::create_directories(pictures);
+    std::ofstream(path("pictures/notes.txt")) << "mine";
+    std::ofstream(path("target.txt")) << "kept";
+    fs::create_symlink(path("target.txt"), path("pictures/link.png"));
+    fs::create_symlink(path("nowhere.png"), path("pictures/dangling.png"));
+    const std::string shots = " --shots " + pictures;
+    const struct {
+        const char* name;
+        std::string script, arguments, message;  // a part of the one line on stderr
+    } cases[] = {
+        {"no --shots", "shot x.png\n", "",
+         "script line 1: shot x.png: pictures are written only into the folder --shots names"},
+        {"a path", "shot " + path("x.png") + "\n", shots,
+         "shot " + path("x.png") + ": a file name within the --shots folder"},
+        {"up and out", "shot ../x.png\n", shots,
+         "shot ../x.png: a file name within the --shots folder"},
+        {"an existing file", "shot notes.txt\n", shots,
+         "something is there already, and it is never replaced"},
+        {"a link", "shot link.png\n", shots,
+         "something is there already, and it is never replaced"},
+        {"a dangling link", "shot dangling.png\n", shots,
+         "something is there already, and it is never replaced"},
+        {"named by the script itself", "# args: --shots " + dir.string() + "\nshot x.png\n", "",
+         "may hold only --seed N and --now"},
+    };
+    for (const auto& c : cases) {
+        const Finished r =
+            run(c.script, "cd " + dir.string() + " &&", "--store " + path("store") + c.arguments);
+        EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
+        EXPECT_TRUE(has(r.err, c.message)) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.name << ": " << r.err;
+    }
+    EXPECT_EQ(read(path("pictures/notes.txt")), "mine");
+    EXPECT_EQ(read(path("target.txt")), "kept");
+    EXPECT_FALSE(fs::exists(path("nowhere.png")));
+    EXPECT_FALSE(fs::exists(path("x.png")));
+
+    const Finished made = run("shot new.png\n", "", "--store " + path("store") + shots);
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_GT(fs::file_size(path("pictures/new.png")), 0u);
+}
+
 TEST_F(OutsideRuns, OutputThatCannotBeWrittenFailsTheRun) {
-    const std::string shot_dev_full = "shot /dev/full\n";
     const struct {
         const char* name;
         std::string script;
+        std::string arguments;
         std::string redirect;
         int status;
         std::string message;
     } cases[] = {
-        {"dump to a full device", "dump\n", "> /dev/full", 4,
+        {"dump to a full device", "dump\n", "", "> /dev/full", 4,
          "cannot write the output of script line 1: No space left on device"},
-        {"dump to a closed output", "wait 5\ndump\n", ">&-", 4,
+        {"dump to a closed output", "wait 5\ndump\n", "", ">&-", 4,
          "cannot write the output of script line 2"},
-        {"end to a full device", "close\n", "> /dev/full", 4,
+        {"end to a full device", "close\n", "", "> /dev/full", 4,
          "cannot write the output of script line 1: No space left on device"},
-        {"shot to a full device", shot_dev_full, "", 2,
-         "script line 1: shot /dev/full: cannot write /dev/full: No space left on device"},
-        {"shot into a missing folder", "shot " + path("none/x.png") + "\n", "", 2,
+        {"shot into a missing folder", "shot x.png\n", "--shots " + path("none"), "", 2,
          "script line 1: shot " + path("none/x.png") + ": cannot write " + path("none/x.png") +
              ": No such file or directory"},
     };
     for (const auto& c : cases) {
-        const Finished r = run(c.script, "", "--store " + path("store"), c.redirect);
+        const Finished r =
+            run(c.script, "", "--store " + path("store") + " " + c.arguments, c.redirect);
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
         EXPECT_EQ(r.err, "zorubaton: " + c.message + "\n") << c.name;
     }
     // A disk that fills midway: the error, and no truncated picture left to pass for one.
     const std::string png = path("cut.png");
-    const Finished full =
-        run("shot " + png + "\n", "trap '' XFSZ; ulimit -f 1;", "--store " + path("store"));
+    const Finished full = run("shot cut.png\n", "trap '' XFSZ; ulimit -f 1;",
+                              "--store " + path("store") + " --shots " + dir.string());
     EXPECT_EQ(full.status, 2) << full.err;
     EXPECT_EQ(full.err, "zorubaton: script line 1: shot " + png + ": cannot write " + png +
                             ": File too large\n");

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/folder_lock.h"
 #include "platform/os/settings_store.h"
 #include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
@@ -39,8 +40,10 @@ std::string read_bytes(const std::filesystem::path& path) {
 
 std::set<std::string> names_in(const std::string& folder) {
     std::set<std::string> names;
+    // The lock file is the lock's own, made by the first save.
     for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
+        if (entry.path().filename() != kFolderLockFile)
+            names.insert(entry.path().filename().string());
     return names;
 }
 

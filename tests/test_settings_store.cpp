@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/folder_lock.h"
 #include "platform/os/settings_store.h"
 #include "tests/support/file_text.h"
 
@@ -53,8 +55,10 @@ bool exists(const std::string& path) {
 
 std::set<std::string> names_in(const std::string& folder) {
     std::set<std::string> names;
+    // The lock file is the lock's own, made by the first save.
     for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
+        if (entry.path().filename() != zor::kFolderLockFile)
+            names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -499,6 +503,13 @@ TEST_F(StoreTest, DamagedFileFallsBackToBackup) {
     SettingsStore s = store();
     EXPECT_EQ(s.get("ZOR", "1", "k", "?"), "from backup");
     ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(contains(messages[0], "moved it to " + in_folder("ZOR.ini.corrupt-1") +
+                                          "; read the previous save " + in_folder("ZOR.ini.bak")))
+        << messages[0];
+    const std::vector<zor::StoreProblem> problems = s.take_problems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].kind, zor::StoreProblem::Kind::damaged);
+    EXPECT_EQ(problems[0].used, in_folder("ZOR.ini.bak"));
     EXPECT_EQ(read_bytes(in_folder("ZOR.ini.corrupt-1")), "not settings\n");
     EXPECT_EQ(read_bytes(in_folder("ZOR.ini.bak")), "[1]\nk=from backup\n");
 }
@@ -613,6 +624,28 @@ TEST_F(StoreTest, UnreadableFileIsLeftAsItIsAndNeverSavedOver) {
 }
 
 // ---- Saving ----
+
+TEST_F(StoreTest, AFolderThatCannotBeListedIsLockedAndItsSavesAreNotToldAsFailed) {
+    make_folder();
+    chmod(folder.c_str(), 0300);
+    as_unprivileged(root, [&] {
+        {
+            SettingsStore s = store();
+            s.put("ZOR", "1", "opti0", "first");
+            EXPECT_TRUE(s.flush());
+            EXPECT_TRUE(s.save_now("ZOR", [&](const zor::IniSections&, const zor::IniSections&) {
+                s.put("ZOR", "1", "opti0", "second");
+            }));
+            EXPECT_TRUE(messages.empty()) << messages[0];
+        }
+        EXPECT_EQ(SettingsStore(folder).get("ZOR", "1", "opti0", "?"), "second");
+        // The lock is really taken there: a copy holding it keeps this save out.
+        const zor::FolderLock holder(folder, std::chrono::milliseconds(0));
+        ASSERT_TRUE(holder.held()) << holder.problem();
+        SettingsStore s = store();
+        EXPECT_FALSE(s.save_now("ZOR", [&](const zor::IniSections&, const zor::IniSections&) {}));
+    });
+}
 
 TEST_F(StoreTest, SaveCreatesPrivateFoldersAndKeepsOneBackup) {
     folder = root + "/a/b/cfg";

@@ -80,15 +80,21 @@ TEST(StoreProblemsText, EachProblemIsToldInTheRunsLanguageWithItsFiles) {
         const char* japanese;
         const char* english;
     } cases[] = {
-        {{Kind::no_folder, "", ""}, "フォルダが決まりません", "No folder for the settings"},
-        {{Kind::unreadable, "/s/ZOR.ini", ""}, "読めません", "cannot be read"},
-        {{Kind::damaged, "/s/ZOR.ini", "/s/ZOR.ini.damaged"},
+        {{Kind::no_folder, "", "", ""}, "フォルダが決まりません", "No folder for the settings"},
+        {{Kind::unreadable, "/s/ZOR.ini", "", ""}, "読めません", "cannot be read"},
+        {{Kind::damaged, "/s/ZOR.ini", "/s/ZOR.ini.damaged", ""},
          "別の名前でよけました",
          "has been moved aside"},
-        {{Kind::damaged, "/s/ZOR.ini", ""},
+        {{Kind::damaged, "/s/ZOR.ini", "", ""},
          "よけることもできませんでした",
          "could not be moved aside"},
-        {{Kind::save_failed, "/s/ZOR.ini", ""}, "保存できませんでした", "could not be saved"},
+        {{Kind::save_failed, "/s/ZOR.ini", "", ""}, "保存できませんでした", "could not be saved"},
+        {{Kind::damaged, "/s/ZOR.ini", "/s/ZOR.ini.corrupt-1", "/s/ZOR.ini.bak"},
+         "前回の保存を使って始めます",
+         "Starting from the previous save"},
+        {{Kind::lock_busy, "/s/ZOR.ini", "", ""},
+         "今回は保存しませんでした",
+         "Not saved this time"},
     };
     for (const auto& c : cases) {
         const std::string ja = store_problems_text({c.problem}, Language::Japanese);
@@ -96,7 +102,7 @@ TEST(StoreProblemsText, EachProblemIsToldInTheRunsLanguageWithItsFiles) {
         EXPECT_NE(ja.find(c.japanese), std::string::npos) << ja;
         EXPECT_NE(en.find(c.english), std::string::npos) << en;
         EXPECT_EQ(en.find(c.japanese), std::string::npos) << en;
-        for (const std::string& file : {c.problem.path, c.problem.moved_to}) {
+        for (const std::string& file : {c.problem.path, c.problem.moved_to, c.problem.used}) {
             if (file.empty()) continue;
             EXPECT_NE(ja.find(file), std::string::npos) << ja;
             EXPECT_NE(en.find(file), std::string::npos) << en;

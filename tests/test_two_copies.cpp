@@ -158,5 +158,42 @@ TEST(TwoCopies, AnEraseStaysWhileTheOtherCopysNewRowIsKept) {
     EXPECT_EQ(b.finish(), 0);
 }
 
+TEST(TwoCopies, AnEraseInOneCopyHoldsInTheOtherInEitherOrder) {
+    const std::vector<Row> old_rows = {{"900000", "2026/01/01 0:00:00"},
+                                       {"800000", "2026/01/02 0:00:00"}};
+    for (const bool a_erases : {true, false}) {
+        testing::ScratchFolder dir;
+        std::FILE* f = std::fopen(dir.file("ZOR.ini").c_str(), "w");
+        std::fputs(seeded_rows(old_rows).c_str(), f);
+        std::fclose(f);
+        Copy a(dir.path(), kDayA), b(dir.path(), kDayB);
+        // Both have the two old rows in their tables.
+        a.run(kToHub);
+        b.run(kToHub);
+        Copy& eraser = a_erases ? a : b;
+        Copy& player = a_erases ? b : a;
+        const std::string player_day = a_erases ? "2026/12/22" : "2026/12/20";
+        eraser.run(kErase);
+        ASSERT_TRUE(table_in(dir.path()).empty()) << a_erases;
+        player.run(kMatch);
+        const std::vector<Row> rows = table_in(dir.path());
+        ASSERT_EQ(rows.size(), 1u) << a_erases << ": the erased rows came back";
+        EXPECT_TRUE(has_day(rows, player_day)) << a_erases;
+        // Each copy's next opening of the hub keeps it so.
+        eraser.run("click Com(2)\nclick iii(1)\n");
+        EXPECT_EQ(table_in(dir.path()), rows) << a_erases;
+        player.run("click Com(2)\nclick iii(1)\n");
+        EXPECT_EQ(table_in(dir.path()), rows) << a_erases;
+        // And both copies erase in turn, the second over a row it never saw on disk.
+        player.run(kErase);
+        eraser.run(kMatch);
+        const std::vector<Row> last = table_in(dir.path());
+        ASSERT_EQ(last.size(), 1u) << a_erases;
+        EXPECT_FALSE(has_day(last, player_day)) << a_erases << ": the second erase was undone";
+        EXPECT_EQ(a.finish(), 0);
+        EXPECT_EQ(b.finish(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace zor

@@ -112,8 +112,9 @@ TEST(WindowRun, WithoutTheIpaFontsAnotherJapaneseFontOrOneLineAndStatus1) {
         }
 
         const fs::path png = dir / "shot.png";
-        const int shot = std::system(("printf 'shot " + png.string() + "\\n' | " + env +
-                                      ZOR_GAME_EXE + " --headless 2> " + err.string())
+        fs::remove(png);
+        const int shot = std::system(("printf 'shot shot.png\\n' | " + env + ZOR_GAME_EXE +
+                                      " --headless --shots " + dir.string() + " 2> " + err.string())
                                          .c_str());
         EXPECT_EQ(WEXITSTATUS(shot), c.drawn ? 0 : 2) << c.name;
         if (!c.drawn) {

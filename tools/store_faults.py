@@ -248,7 +248,8 @@ def folder_faults(exe):
             return r.returncode, r.stderr.decode(errors="replace")
 
         def names(folder):
-            return sorted(os.listdir(folder))
+            # The lock file is the lock's own, made by the first save that could.
+            return sorted(n for n in os.listdir(folder) if n != "ZOR.lock")
 
         def ini_unreadable():
             if os.geteuid() != 0:

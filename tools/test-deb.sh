@@ -146,8 +146,8 @@ wait_for_size 420 319 5 "the title screen"
 shot title
 # The game's own picture of its title screen, enlarged: only the text is drawn differently at
 # another scale, so nearly every pixel must agree.
-printf 'shot %s\n' "$work/title-reference.png" |
-  "${user_env[@]}" "${command[0]}" --headless >/dev/null
+printf 'shot title-reference.png\n' |
+  "${user_env[@]}" "${command[0]}" --headless --shots "$work" >/dev/null
 /usr/bin/convert "$work/title-reference.png" -filter point -resize "$((scale * 100))%" -alpha off \
   "$work/title-reference-scaled.png"
 differ=$(/usr/bin/compare -metric AE "$work/title-reference-scaled.png" "$work/title.png" null: 2>&1 || true)

@@ -112,7 +112,7 @@ void Host::end_program() {
 }
 
 void Host::MsgBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
-                  std::function<void(MessageBoxAnswer)> then) {
+                  std::function<void(MessageBoxAnswer)> then, const std::string& title) {
     if (ended_) return;  // asked after the end: nobody will see it
     if (box_) throw std::logic_error("a message box is already waiting: " + box_->text);
     messages_.push_back(text);
@@ -120,7 +120,8 @@ void Host::MsgBox(const std::string& text, MessageBoxButtons buttons, MessageBox
     r.text = text;
     r.buttons = buttons;
     r.icon = icon;
-    if (Form* f = active_form()) r.title = f->Caption;
+    r.title = title;
+    if (Form* f = active_form(); f && r.title.empty()) r.title = f->Caption;
     box_ = std::move(r);
     box_then_ = std::move(then);
 }

@@ -59,9 +59,9 @@ public:
     void end_program();
     // Shows a modal message box and returns at once; the handler ends there, and then(answer)
     // runs the rest of it when the answer comes. Until then no timer runs and the screens get
-    // no input: the backend serves the box.
+    // no input: the backend serves the box. Without a title it takes the active screen's caption.
     void MsgBox(const std::string& text, MessageBoxButtons buttons, MessageBoxIcon icon,
-                std::function<void(MessageBoxAnswer)> then = {});
+                std::function<void(MessageBoxAnswer)> then = {}, const std::string& title = {});
     // The screen F1 opens over any other (the application names it; none: F1 does nothing).
     void set_help_form(const std::string& name) { help_form_ = name; }
     // The largest client area of the registered screens but the help, which the window's one

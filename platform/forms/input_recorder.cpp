@@ -1,5 +1,7 @@
 #include "platform/forms/input_recorder.h"
 
+#include <algorithm>
+
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
@@ -87,14 +89,16 @@ void InputRecorder::after_input() {
     if (host_.ended() && !ending_ && !lines_.empty()) ending_ = lines_.size() - 1;
 }
 
-std::string InputRecorder::script() const {
-    std::string out = "# args: " + args_ + "\n# Played in the window and recorded there.\n";
-    int64_t t = 0;
-    auto reach = [&](int64_t to) {
-        if (to > t) out += "wait " + ms_text(to - t) + "\n";
-        t = std::max(t, to);
+std::string InputRecorder::header() const {
+    return "# args: " + args_ + "\n" + kRecordingMark + "\n";
+}
+
+void InputRecorder::render(size_t from, size_t to, int64_t& t, std::string& out) const {
+    auto reach = [&](int64_t at) {
+        if (at > t) out += "wait " + ms_text(at - t) + "\n";
+        t = std::max(t, at);
     };
-    for (size_t i = 0; i < lines_.size(); ++i) {
+    for (size_t i = from; i < to; ++i) {
         const Line& line = lines_[i];
         if (ending_ && *ending_ == i) {
             reach(line.t_us);
@@ -103,10 +107,49 @@ std::string InputRecorder::script() const {
         if (!line.ahead) reach(line.t_us);
         if (!line.text.empty()) out += line.text + "\n";
     }
+}
+
+void InputRecorder::render_end(int64_t& t, std::string& out) const {
     if (!ending_) {
-        reach(host_.clock().now_us());
+        const int64_t now = host_.clock().now_us();
+        if (now > t) out += "wait " + ms_text(now - t) + "\n";
+        t = std::max(t, now);
         out += "dump\n";
     }
+    out += std::string(kRecordingEnd) + "\n";
+}
+
+std::string InputRecorder::script() const {
+    std::string out = header();
+    int64_t t = 0;
+    render(0, lines_.size(), t, out);
+    render_end(t, out);
+    return out;
+}
+
+std::string InputRecorder::take_settled() {
+    std::string out;
+    if (!header_taken_) {
+        out = header();
+        header_taken_ = true;
+    }
+    size_t end = lines_.size();
+    if (opened_box_) end = std::min(end, *opened_box_);
+    if (ending_) end = std::min(end, *ending_);
+    // A bare wait at the end may still get a timer's box's answer before it.
+    if (end == lines_.size() && end > 0 && lines_.back().text.empty()) --end;
+    if (end > taken_) {
+        render(taken_, end, taken_t_, out);
+        taken_ = end;
+    }
+    return out;
+}
+
+std::string InputRecorder::take_rest() {
+    std::string out = take_settled();
+    render(taken_, lines_.size(), taken_t_, out);
+    taken_ = lines_.size();
+    render_end(taken_t_, out);
     return out;
 }
 

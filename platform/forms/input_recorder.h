@@ -13,6 +13,10 @@ namespace zor {
 
 class Host;
 
+// A recording's second line, and its last one when the run that made it ended cleanly.
+inline constexpr const char* kRecordingMark = "# Played in the window and recorded there.";
+inline constexpr const char* kRecordingEnd = "# The run ended here.";
+
 class InputRecorder final : public StepObserver {
 public:
     // `args` is the driver's options that make its run this one (seed, start time).
@@ -26,8 +30,14 @@ public:
     void after_input() override;
 
     // The whole script: a `dump` stands just before the input that ended the program (after
-    // it the driver prints nothing more), or at the end.
+    // it the driver prints nothing more), or at the end, and then the end line.
     std::string script() const;
+
+    // The same script in pieces as play goes: what no later input can change any more (an
+    // answer goes before the input that opened its box) and has not been taken yet; then, at
+    // the end, the rest.
+    std::string take_settled();
+    std::string take_rest();
 
 private:
     struct Line {
@@ -36,6 +46,10 @@ private:
         bool ahead = false;  // an answer queued before the wait in which its box opens
     };
     void add(std::string text);
+    std::string header() const;
+    // Lines [from, to) as script text, the virtual time `t` reached so far going forward.
+    void render(size_t from, size_t to, int64_t& t, std::string& out) const;
+    void render_end(int64_t& t, std::string& out) const;
 
     Host& host_;
     std::string args_;
@@ -45,6 +59,10 @@ private:
     bool box_seen_ = false;
     bool added_ = false;  // the input now running wrote a line
     std::optional<size_t> ending_;
+    // What take_settled() gave so far.
+    bool header_taken_ = false;
+    size_t taken_ = 0;
+    int64_t taken_t_ = 0;
 };
 
 }  // namespace zor

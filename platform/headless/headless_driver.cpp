@@ -14,6 +14,7 @@
 #include "platform/forms/core_step.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
+#include "platform/forms/input_recorder.h"
 #include "platform/forms/key_names.h"
 #include "platform/forms/session.h"
 #include "platform/headless/dump.h"
@@ -22,6 +23,7 @@
 #include "platform/headless/store_folder.h"
 #include "platform/headless/trace_command.h"
 #include "platform/os/date_time.h"
+#include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
 
 namespace zor {
@@ -70,9 +72,12 @@ public:
         {
             ScriptReader reader(script);
             std::string line;
+            bool recording = false;  // a recording, its end line not seen yet
             for (;;) {
                 const ScriptReader::Result read = reader.next(line);
                 if (read == ScriptReader::Result::end) break;
+                if (reader.number() == 2 && line == kRecordingMark) recording = true;
+                if (line == kRecordingEnd) recording = false;
                 if (read == ScriptReader::Result::bad) {
                     err << "zorubaton: script line " << reader.number() << " " << reader.problem()
                         << "\n";
@@ -91,6 +96,9 @@ public:
                 if (const int status = unanswered(err)) return status;
                 if (step_.ended()) return finish(out, err, reader.number());
             }
+            if (recording)
+                err << "zorubaton: the recording ends here, at " << now_ms()
+                    << " ms, without its end line: the run that made it was cut short\n";
             return 0;
         }
     }
@@ -196,10 +204,17 @@ private:
             out << text << "\n" << std::flush;
             if (!out) throw OutputLost{};
         } else if (verb == "shot") {
-            std::string path = line.substr(4);
-            const size_t a = path.find_first_not_of(" \t");
-            if (a == std::string::npos) throw ScriptError{"shot needs a path"};
-            path = path.substr(a);
+            std::string name = line.substr(4);
+            const size_t a = name.find_first_not_of(" \t");
+            if (a == std::string::npos) throw ScriptError{"shot needs a file name"};
+            name = name.substr(a);
+            // A script may come from anyone: it writes only where the command line said.
+            if (options_.shot_folder.empty())
+                throw ScriptError{"shot " + name +
+                                  ": pictures are written only into the folder --shots names"};
+            if (name == "." || name == ".." || name.find('/') != std::string::npos)
+                throw ScriptError{"shot " + name + ": a file name within the --shots folder"};
+            const std::string path = join_path(options_.shot_folder, name);
             Form* form = host_.active_form();
             if (!form) throw ScriptError{"no screen to take a picture of"};
             std::string why = "no renderer in this build";

@@ -16,7 +16,10 @@ struct HeadlessOptions {
     std::string store_dir;  // empty: a fresh temporary folder, removed at exit
     std::string now = "2026/12/20 12:00:00";
     std::string program_folder;  // where the media files are looked for
-    // Writes a PNG of a form's client area at scale 1; false with a reason on failure.
+    // The only folder `shot` writes into, named on the command line; empty: `shot` is refused.
+    std::string shot_folder;
+    // Writes a PNG of a form's client area at scale 1 into a new file, never replacing one nor
+    // following a link; false with a reason on failure.
     std::function<bool(const Form&, const std::string& path, std::string& error)> screenshot;
 };
 

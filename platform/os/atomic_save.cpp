@@ -125,7 +125,9 @@ private:
     int sync_folder() {
         const int fd =
             open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return -1;
+        // A folder the player may write but not read (mode 0300) cannot be opened to be
+        // synced; the file itself is already on disk.
+        if (fd < 0) return errno == EACCES ? 0 : -1;
         int result = sync_file(fd);
         const int error = errno;
         close(fd);

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,17 +102,6 @@ void remove_save_leftovers(const std::string& folder, const std::string& file) {
         if (is_regular_file(path)) unlink(path.c_str());
     }
     closedir(dir);
-}
-
-FolderLock::FolderLock(const std::string& folder)
-    : fd_(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ < 0) return;
-    while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-}
-
-FolderLock::~FolderLock() {
-    if (fd_ >= 0) close(fd_);  // closing lets the lock go
 }
 
 }  // namespace zor

@@ -16,11 +16,15 @@ std::string error_text(int error) {
 
 }  // namespace
 
-bool write_whole_file(const std::string& path, std::string_view bytes, std::string& why) {
+bool write_whole_file(const std::string& path, std::string_view bytes, std::string& why,
+                      WriteTo to) {
+    const int how = to == WriteTo::new_file ? O_EXCL | O_NOFOLLOW : O_TRUNC;
     const int fd =
-        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+        open(path.c_str(), O_WRONLY | O_CREAT | how | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0) {
-        why = error_text(errno == ENXIO ? EPIPE : errno);
+        const int error = errno;
+        why = error == EEXIST ? "something is there already, and it is never replaced"
+                              : error_text(error == ENXIO ? EPIPE : error);
         return false;
     }
     // Non-blocking only for the open: a reader on a pipe is then waited for as usual.

@@ -7,8 +7,12 @@
 
 namespace zor {
 
-// Replaces `path` with `bytes`; false with the reason on failure, after which a regular file
-// left half-written is removed. A pipe without a reader is an error, not a wait.
-bool write_whole_file(const std::string& path, std::string_view bytes, std::string& why);
+// Whether a file already there may be replaced; a new file is never made through a link.
+enum class WriteTo { replace, new_file };
+
+// Writes `bytes` as `path`; false with the reason on failure, after which a regular file left
+// half-written is removed. A pipe without a reader is an error, not a wait.
+bool write_whole_file(const std::string& path, std::string_view bytes, std::string& why,
+                      WriteTo to = WriteTo::replace);
 
 }  // namespace zor

@@ -6,6 +6,7 @@
 #include "platform/formats/printable_text.h"
 #include "platform/os/file_read.h"
 #include "platform/os/file_system.h"
+#include "platform/os/folder_lock.h"
 #include "platform/os/paths.h"
 
 namespace zor {
@@ -16,6 +17,9 @@ constexpr std::size_t kMaxFileSize = 1u << 20;
 // A file read in must leave this much room, so that saving the game's own values back never
 // runs into the limit.
 constexpr std::size_t kRoomToGrow = 64u << 10;
+// A save reads, merges and writes under the lock in a few milliseconds; waiting longer than this
+// would keep the window from answering within a tenth of a second.
+constexpr std::chrono::milliseconds kMergeWait{60};
 
 }  // namespace
 
@@ -78,7 +82,9 @@ bool SettingsStore::flush() {
             ok = false;
             continue;
         }
-        const FolderLock lock(folder_);
+        // Nothing is merged here, and a save replaces the file whole, so a busy lock is no
+        // reason to wait: this must never hold up the first frame.
+        const FolderLock lock(folder_, std::chrono::milliseconds(0));
         if (!save(application, data))
             ok = false;  // stays dirty, so the next flush tries again
         else if (saved_hook())
@@ -96,13 +102,23 @@ bool SettingsStore::save_now(const std::string& application, const Update& updat
         report_write_failure(path, printable(why));
         return false;
     }
-    const FolderLock lock(folder_);
+    const FolderLock lock(folder_, kMergeWait);
+    if (!lock.held()) {
+        // Without the lock the merge could undo another copy's save: the values wait, in
+        // memory, for the next save.
+        report_lock_busy(path, lock.problem());
+        return false;
+    }
+    lock_busy_reported_ = false;
     IniSections on_disk;
-    if (data.locked_by.empty() && read_file(path, on_disk) == Read::denied) {
+    const Read read = data.locked_by.empty() ? read_file(path, on_disk) : Read::denied;
+    if (read == Read::denied && data.locked_by.empty()) {
         data.locked_by = path;
         data.locked_at_start = false;
-        on_disk.clear();
     }
+    // Another copy leaves a whole file, even after an erase: a missing, damaged or unreadable
+    // one tells nothing of what it did.
+    if (read != Read::ok) on_disk = data.seen;
     update(data.seen, on_disk);
     data.dirty = true;
     const bool saved = save(application, data);
@@ -136,29 +152,42 @@ void SettingsStore::load(const std::string& application, AppData& data) {
         report(
             "no settings folder: HOME is unset or not an absolute path, and so is "
             "XDG_CONFIG_HOME; settings will not be saved");
-        problems_.push_back({StoreProblem::Kind::no_folder, "", ""});
+        problems_.push_back({StoreProblem::Kind::no_folder, "", "", ""});
         return;
     }
     const std::string file = ini_file_name_for(application);
     remove_save_leftovers(folder_, file);
     const std::string path = join_path(folder_, file);
-    // A main file deleted by hand leaves only the backup.
+    // A main file deleted by hand leaves only the backup. A damage is told once it is known
+    // whether the previous save stood in.
+    std::string damage, backup_damage;
     for (const std::string& candidate : {path, path + ".bak"}) {
         IniSections sections;
-        const Read outcome = read_file(candidate, sections);
+        const Read outcome =
+            read_file(candidate, sections, candidate == path ? &damage : &backup_damage);
         if (outcome == Read::ok) {
             data.sections = std::move(sections);
-            data.seen = data.sections;
+            // Read from the backup, `seen` stays empty: with the file itself gone, no row can
+            // count as erased by another copy.
+            if (candidate == path) data.seen = data.sections;
+            if (!damage.empty()) {
+                problems_.back().used = candidate;  // the damage was the last problem met
+                damage += "; read the previous save " + printable(candidate) + " in its place";
+                report(damage);
+            }
             return;
         }
         if (outcome == Read::denied) {
             data.locked_by = candidate;
-            return;
+            break;
         }
     }
+    for (const std::string& line : {damage, backup_damage})
+        if (!line.empty()) report(line);
 }
 
-SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSections& sections) {
+SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSections& sections,
+                                             std::string* damage_line) {
     std::string bytes, why;
     const FileRead outcome = read_regular_file(path, kMaxFileSize, bytes, why);
     if (outcome == FileRead::missing) return Read::missing;
@@ -167,7 +196,7 @@ SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSection
         // Not damaged, only not ours to read: nothing may replace it.
         report("settings file " + shown + " " + why +
                "; starting with defaults, and it will not be saved over");
-        problems_.push_back({StoreProblem::Kind::unreadable, path, ""});
+        problems_.push_back({StoreProblem::Kind::unreadable, path, "", ""});
         return Read::denied;
     }
     if (outcome == FileRead::ok && ini_parse(bytes, sections, why)) {
@@ -177,13 +206,17 @@ SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSection
     }
     sections.clear();
     std::string moved_to, move_error;
-    if (move_aside(path, moved_to, move_error))
-        report("settings file " + shown + " is damaged (" + why + "); moved it to " +
-               printable(moved_to));
+    const std::string line = move_aside(path, moved_to, move_error)
+                                 ? "settings file " + shown + " is damaged (" + why +
+                                       "); moved it to " + printable(moved_to)
+                                 : "settings file " + shown + " is damaged (" + why +
+                                       ") and could not be moved to " + shown +
+                                       ".corrupt-N: " + move_error;
+    if (damage_line)
+        *damage_line = line;
     else
-        report("settings file " + shown + " is damaged (" + why + ") and could not be moved to " +
-               shown + ".corrupt-N: " + move_error);
-    problems_.push_back({StoreProblem::Kind::damaged, path, moved_to});
+        report(line);
+    problems_.push_back({StoreProblem::Kind::damaged, path, moved_to, ""});
     return Read::damaged;
 }
 
@@ -223,13 +256,21 @@ void SettingsStore::report(const std::string& message) {
         std::fprintf(stderr, "zorubaton: %s\n", message.c_str());
 }
 
+void SettingsStore::report_lock_busy(const std::string& path, const std::string& why) {
+    if (lock_busy_reported_) return;
+    lock_busy_reported_ = true;
+    report("did not save settings to " + printable(path) + " (" + printable(why) +
+           "); will try again at the next save");
+    problems_.push_back({StoreProblem::Kind::lock_busy, path, "", ""});
+}
+
 void SettingsStore::report_write_failure(const std::string& path, const std::string& why,
                                          bool file_replaced) {
     if (write_failure_reported_) return;
     write_failure_reported_ = true;
     report("could not save settings to " + printable(path) + " (" + why + "); " +
            (file_replaced ? "will try again" : "the file on disk is unchanged"));
-    problems_.push_back({StoreProblem::Kind::save_failed, path, ""});
+    problems_.push_back({StoreProblem::Kind::save_failed, path, "", ""});
 }
 
 }  // namespace zor

@@ -16,10 +16,11 @@ namespace zor {
 
 // What went wrong with the settings files, for the player to be told besides the line on stderr.
 struct StoreProblem {
-    enum class Kind { no_folder, unreadable, damaged, save_failed };
+    enum class Kind { no_folder, unreadable, damaged, save_failed, lock_busy };
     Kind kind;
     std::string path;      // the settings file concerned (empty for no_folder)
     std::string moved_to;  // damaged: where it went, empty when it could not be moved
+    std::string used;      // damaged: the previous save read in its place, empty for none
 };
 
 class SettingsStore {
@@ -46,7 +47,9 @@ public:
     static void after_each_save(std::function<void()> hook);
 
     // Writes the application now, changed or not. Other copies' saves into the folder wait
-    // while `update` looks at the file and puts the values to be written.
+    // while `update` looks at the file and puts the values to be written. While another copy
+    // holds the folder's lock beyond a short wait, nothing is saved and `update` is not called;
+    // that is told once.
     bool save_now(const std::string& application, const Update& update);
 
     // The problems met since the last call, each once.
@@ -69,9 +72,12 @@ private:
     AppData& app(const std::string& application);
     std::string path_of(const std::string& application) const;
     void load(const std::string& application, AppData& data);
-    Read read_file(const std::string& path, IniSections& sections);
+    // A damage is told on stderr unless `damage_line` takes the line.
+    Read read_file(const std::string& path, IniSections& sections,
+                   std::string* damage_line = nullptr);
     bool save(const std::string& application, AppData& data);
     void report(const std::string& message);
+    void report_lock_busy(const std::string& path, const std::string& why);
     // Once until a save succeeds; `file_replaced` when only the folder's sync failed.
     void report_write_failure(const std::string& path, const std::string& why,
                               bool file_replaced = false);
@@ -86,6 +92,7 @@ private:
     bool no_folder_reported_ = false;
     bool write_failure_reported_ = false;
     bool backup_failure_reported_ = false;
+    bool lock_busy_reported_ = false;
     FileCalls calls_;
 };
 

@@ -256,7 +256,10 @@ def read_png_rgba(path):
 def desktop(script, store, seed=None):
     """Runs the desktop build's headless driver; returns its dump lines."""
     seeded = ["--seed", str(seed)] if seed is not None else []
-    run = subprocess.run([DESKTOP, "--headless", "--store", store] + seeded, input=script, text=True,
+    # Shots name files in the folder the store sits in.
+    shots = ["--shots", os.path.dirname(store)]
+    run = subprocess.run([DESKTOP, "--headless", "--store", store] + seeded + shots, input=script,
+                         text=True,
                          capture_output=True, timeout=120)
     if run.returncode != 0:
         raise Failure(f"desktop driver failed: {run.stderr}")
@@ -346,7 +349,8 @@ def replay_script(steps, shot_path):
         if ticks > at:
             lines.append(f"ticks {ticks - at}")
             at = ticks
-        lines.append(f"shot {shot_path}\ndump" if what == "shot" else f"key {KEYS[what][2]}")
+        lines.append(f"shot {os.path.basename(shot_path)}\ndump" if what == "shot"
+                     else f"key {KEYS[what][2]}")
     lines += ["ticks 1000000", "dump"]
     return "\n".join(lines) + "\n"
 
@@ -388,7 +392,8 @@ def main():
         store = os.path.join(work, "desktop-store")
         title_png = os.path.join(work, "title.png")
         hub_png = os.path.join(work, "hub.png")
-        dumps = desktop(f"dump\nshot {title_png}\nkey Return\ndump\nshot {hub_png}\n", store)
+        dumps = desktop(f"dump\nshot {os.path.basename(title_png)}\nkey Return\ndump\n"
+                        f"shot {os.path.basename(hub_png)}\n", store)
         w, h, page = browser.canvas_pixels()
         dw, dh, want = read_png_rgba(title_png)
         check((w, h) == (dw, dh), f"the canvas is the title's client size {dw}x{dh} (got {w}x{h})")

@@ -25,7 +25,7 @@ png_image blank_image() {
 }  // namespace
 
 bool write_png_argb(const std::string& path, int w, int h, const void* pixels, int pitch,
-                    std::string& error) {
+                    std::string& error, WriteTo to) {
     png_image image = blank_image();
     image.width = static_cast<png_uint_32>(w);
     image.height = static_cast<png_uint_32>(h);
@@ -44,7 +44,7 @@ bool write_png_argb(const std::string& path, int w, int h, const void* pixels, i
         return false;
     }
     png.resize(size);
-    if (write_whole_file(path, png, error)) return true;
+    if (write_whole_file(path, png, error, to)) return true;
     error = "cannot write " + path + ": " + error;
     return false;
 }

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/file_write.h"
+
 namespace zor {
 
 // Row-major 0xAARRGGBB pixels, `pitch` bytes from one row to the next (libpng counts 8-bit
 // components, which here are bytes).
 bool write_png_argb(const std::string& path, int w, int h, const void* pixels, int pitch,
-                    std::string& error);
+                    std::string& error, WriteTo to = WriteTo::replace);
 bool read_png_argb(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb,
                    std::string& error);
 

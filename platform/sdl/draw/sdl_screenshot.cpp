@@ -25,7 +25,8 @@ std::string sdl_error(const char* what) {
 
 }  // namespace
 
-bool save_form_png(const Form& form, const std::string& path, int scale, std::string& error) {
+bool save_form_png(const Form& form, const std::string& path, int scale, std::string& error,
+                   WriteTo to) {
     if (scale < 1 || scale > 16) {
         error = "scale must be 1 to 16";
         return false;
@@ -51,7 +52,8 @@ bool save_form_png(const Form& form, const std::string& path, int scale, std::st
             SDL_RenderFlush(renderer);
         }
         SDL_DestroyRenderer(renderer);
-        ok = write_png_argb(path, surface->w, surface->h, surface->pixels, surface->pitch, error);
+        ok = write_png_argb(path, surface->w, surface->h, surface->pixels, surface->pitch, error,
+                            to);
     } else {
         error = sdl_error("cannot start the software renderer");
     }

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/file_write.h"
+
 namespace zor {
 
 class Form;
 
-bool save_form_png(const Form& form, const std::string& path, int scale, std::string& error);
+bool save_form_png(const Form& form, const std::string& path, int scale, std::string& error,
+                   WriteTo to = WriteTo::replace);
 
 // Reads a PNG as row-major 0xAARRGGBB pixels (for tests that compare pictures).
 bool load_png_argb(const std::string& path, int& w, int& h, std::vector<uint32_t>& argb,

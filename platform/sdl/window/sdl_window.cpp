@@ -14,13 +14,14 @@
 #include "platform/forms/core_step.h"
 #include "platform/forms/host.h"
 #include "platform/forms/input_recorder.h"
+#include "platform/forms/record_stream.h"
 #include "platform/forms/session.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_layout.h"
 #include "platform/forms/window_memory.h"
 #include "platform/os/clock.h"
-#include "platform/os/file_write.h"
 #include "platform/os/paths.h"
+#include "platform/os/record_file.h"
 #include "platform/os/settings_store.h"
 #include "platform/sdl/audio/sdl_audio.h"
 #include "platform/sdl/draw/frame_presenter.h"
@@ -65,6 +66,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         input_.reset();
         pads_.reset();
+        record_.reset();
         session_.reset();
         fonts_.reset();
         SDL_Quit();
@@ -103,6 +105,7 @@ public:
         step_ = &session_->step();
         input_ = std::make_unique<DesktopInput>(*step_, *pads_);
         input_->on_moved_by_hand = [this](int x, int y) { sync_->moved_by_hand(x, y); };
+        if (session_->recorder() && !start_recording()) return 2;
         session_->start();
         // A kept scale is asked for as a given one is, and capped by the fit the same way.
         fit_.emplace(options_.scale > 0 ? options_.scale : memory_.scale, largest_screen());
@@ -129,11 +132,22 @@ private:
         return s;
     }
 
-    bool save_recording() {
-        const InputRecorder* recorder = session_->recorder();
-        if (!recorder) return true;
+    // The record file is had, and its first lines written, before anything is shown.
+    bool start_recording() {
         std::string why;
-        if (write_whole_file(options_.record_path, recorder->script(), why)) return true;
+        if (auto file = RecordFile::open(options_.record_path, options_.replace_record, why)) {
+            record_ = std::make_unique<RecordStream>(*session_->recorder(), std::move(file));
+            if (record_->started(why)) return true;
+        }
+        std::cerr << "zorubaton: cannot record into " << printable(options_.record_path) << ": "
+                  << why << "\n";
+        return false;
+    }
+
+    bool save_recording() {
+        if (!record_) return true;
+        std::string why;
+        if (record_->finish(why)) return true;
         std::cerr << "zorubaton: cannot write the recording " << printable(options_.record_path)
                   << ": " << why << "\n";
         return false;
@@ -261,7 +275,12 @@ private:
             if (r.frame != Frame::None) present(r.form, r.frame == Frame::Whole);
             if (options_.quit_after_frames && presenter_->frames() >= options_.quit_after_frames)
                 return;
-            wait_for_events(input_->wake_us(r));
+            std::optional<int64_t> wake = input_->wake_us(r);
+            if (record_) {
+                record_->keep_up(real_clock_.now_us());
+                if (const auto due = record_->due_us(); due && (!wake || *due < *wake)) wake = due;
+            }
+            wait_for_events(wake);
         }
     }
 
@@ -314,7 +333,8 @@ private:
     std::unique_ptr<FontLibrary> fonts_;
     std::unique_ptr<FramePresenter> presenter_;
     std::unique_ptr<Session> session_;
-    CoreStep* step_ = nullptr;  // the session's
+    std::unique_ptr<RecordStream> record_;  // the session's recorder, written as play goes
+    CoreStep* step_ = nullptr;              // the session's
     std::unique_ptr<WindowSync> sync_;
     std::unique_ptr<SdlGamepads> pads_;
     std::unique_ptr<DesktopInput> input_;

@@ -29,6 +29,7 @@ struct WindowOptions {
     std::optional<uint64_t> seed;
     // Where the run is written down as a script of the headless driver; empty: nowhere.
     std::string record_path;
+    bool replace_record = false;  // an existing record file is written over, not refused
     // Run once the program has ended, with its state as it stands (a test's final dump).
     std::function<void(Host&)> at_exit;
 };

@@ -7,6 +7,7 @@
 #include "platform/forms/picture.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/window_layout.h"
+#include "platform/sdl/window/map_watch.h"
 #include "platform/sdl/window/window_title.h"
 
 namespace zor {
@@ -62,6 +63,7 @@ void WindowSync::follow(const Form& form, int w, int h, int scale, bool fullscre
     if (!visible_) {
         visible_ = true;
         if (fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        const MapWatch watch;
         SDL_ShowWindow(window_);
     }
 }
