@@ -58,20 +58,20 @@ def page_cpu(work):
         title = page.desktop("dump\n", os.path.join(work, "store"))[0]["controls"]
         hub = page.desktop("key Return\ndump\n", os.path.join(work, "store"))[0]["controls"]
         browser.click_control(title["Command2"])
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")
         browser.click_control(hub["Command4"])
-        browser.wait_for("document.title !== 'モード選択'", 5, "the match")
+        browser.wait_for("zorCaption !== 'モード選択'", 5, "the match")
         time.sleep(1)
         scale = browser.eval("canvas.clientWidth / canvas.width")
         used, spent, began = 0.0, 0.0, time.time()
         while spent < SECONDS:
             cpu0, t0 = tree_cpu_seconds(browser.proc.pid), time.time()
-            while time.time() - t0 < 1 and browser.eval("document.title !== 'モード選択'"):
+            while time.time() - t0 < 1 and browser.eval("zorCaption !== 'モード選択'"):
                 time.sleep(0.1)
             cpu1, t1 = tree_cpu_seconds(browser.proc.pid), time.time()
-            if browser.eval("document.title === 'モード選択'"):  # the match ended: another
+            if browser.eval("zorCaption === 'モード選択'"):  # the match ended: another
                 browser.click_control(hub["Command4"])
-                browser.wait_for("document.title !== 'モード選択'", 5, "the next match")
+                browser.wait_for("zorCaption !== 'モード選択'", 5, "the next match")
                 time.sleep(0.5)
                 continue
             used += cpu1 - cpu0

@@ -52,8 +52,23 @@ def check(ok, what):
 
 # --- the server -------------------------------------------------------------------------------
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Sends the gzip copy beside a file to a browser that takes it, as servers set up for
+    pre-compressed files do."""
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".ogg": "audio/ogg"}
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path + ".gz"):
+            return super().send_head()
+        f = open(path + ".gz", "rb")
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+        self.end_headers()
+        return f
 
     def log_message(self, *args):
         pass
@@ -350,6 +365,18 @@ def replay_script(steps, shot_path):
     lines += ["ticks 1000000", "dump"]
     return "\n".join(lines) + "\n"
 
+# What a browser is sent of the site: each file's gzip copy where it has one.
+SITE_LIMIT_BYTES = 2_500_000
+# A slow line: 20 Mbit/s each way, 40 ms round trip; the first frame within 1.5 s of navigation.
+SLOW_LINE = {"offline": False, "latency": 40, "downloadThroughput": 20e6 / 8,
+             "uploadThroughput": 20e6 / 8}
+FIRST_FRAME_LIMIT_MS = 1500
+# The progress bar's values as the page loads, and the files fetched with when they began and
+# ended (the page's clock).
+PROGRESS = "document.getElementById('progress').value"
+FETCHES = ("performance.getEntriesByType('resource').map((r) =>"
+           " [new URL(r.name).pathname.slice(1), r.startTime, r.responseEnd])")
+
 FIRST_FRAME = ("(() => { if (!window.Module || !Module.calledRun) return 0;"
                " const d = canvas.getContext('2d').getImageData(0, 0, canvas.width,"
                " canvas.height).data; for (let i = 0; i < d.length; i += 4)"
@@ -358,6 +385,59 @@ STORE_FILE = "/home/web_user/.config/zorubaton/ZOR.ini"
 STATUS = "document.getElementById('status').textContent"
 AUDIO_STATE = ("(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state"
                " : 'no audio')")
+
+
+def sent_bytes(site):
+    """The site's files as a browser is sent them: each file's gzip copy where it has one."""
+    total, files = 0, {}
+    for folder, _, names in os.walk(site):
+        for name in names:
+            if name.endswith(".gz"):
+                continue
+            path = os.path.join(folder, name)
+            sent = path + ".gz" if os.path.exists(path + ".gz") else path
+            files[os.path.relpath(path, site)] = os.path.getsize(sent)
+            total += files[os.path.relpath(path, site)]
+    return total, files
+
+
+def check_slow_line(work, url):
+    """The first frame on a slow line with the cache off, the progress bar on the way, and the
+    tune fetched only once everything the first frame needs has arrived."""
+    browser = Browser(os.path.join(work, "profile-slow"))
+    try:
+        browser.call("Network.enable")
+        browser.call("Network.setCacheDisabled", cacheDisabled=True)
+        browser.call("Network.emulateNetworkConditions", **SLOW_LINE)
+        browser.call("Page.navigate", url=url)
+        seen, deadline = set(), time.time() + 30
+        first_frame_ms = 0
+        while not first_frame_ms:
+            if time.time() > deadline:
+                raise Failure("timed out after 30 s waiting for the first frame on a slow line")
+            value = browser.eval(f"document.getElementById('progress') ? {PROGRESS} : null")
+            if value is not None:
+                seen.add(round(value, 3))
+            first_frame_ms = browser.eval(FIRST_FRAME)
+        check(first_frame_ms <= FIRST_FRAME_LIMIT_MS,
+              f"the first frame {first_frame_ms:.0f} ms after navigation at 20 Mbit/s and 40 ms"
+              f" (at most {FIRST_FRAME_LIMIT_MS})")
+        between = sorted(v for v in seen if 0 < v < 1)
+        check(between, f"the progress bar moved on the way ({len(between)} values between 0 and 1)")
+        check(browser.eval("getComputedStyle(document.getElementById('loading')).display")
+              == "none", "the loading screen gone once the game runs")
+        browser.wait_for("window.zorLateArrived === 1", 30, "the tune after the first frame")
+        fetches = {name: (start, end) for name, start, end in browser.eval(FETCHES)}
+        tune_start = fetches["media/music1.ogg"][0]
+        early = [name for name in fetches if name.startswith(("fonts/", "media/", "zorubaton."))
+                 and name != "media/music1.ogg"]
+        last = max(fetches[name][1] for name in early)
+        check("zorubaton.wasm" in early and tune_start >= last,
+              f"the tune fetched at {tune_start:.0f} ms, after all {len(early)} files the first"
+              f" frame needs had arrived ({last:.0f} ms)")
+        check(not browser.errors, f"no console error {browser.errors}")
+    finally:
+        browser.close()
 
 
 def main():
@@ -369,8 +449,16 @@ def main():
     # Every arena seeds its random source with the page's seed, so a match can be played again.
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html?seed={SEED}"
     visits = {}
-    browser = Browser(os.path.join(work, "profile"))
+    browser = None
     try:
+        print("the site is light, and its first frame comes soon on a slow line")
+        total, files = sent_bytes(SITE)
+        largest = sorted(files.items(), key=lambda f: -f[1])[:4]
+        check(total <= SITE_LIMIT_BYTES, f"the site is sent as {total} bytes (at most"
+              f" {SITE_LIMIT_BYTES}; the largest {largest})")
+        check_slow_line(work, url)
+
+        browser = Browser(os.path.join(work, "profile"))
         print("the page loads and draws the title")
         started = time.time()
         browser.call("Page.navigate", url=url)
@@ -380,7 +468,8 @@ def main():
         browser.eval(RECORDER)
         time.sleep(0.3)
         check(not browser.errors, f"no console error {browser.errors}")
-        check(browser.eval("document.title") == "ゾルバトンＳＰ", "the title screen's caption")
+        check(browser.eval("zorCaption") == "ゾルバトンＳＰ", "the title screen's caption")
+        check(browser.eval("document.title") == "ゾルバトンＳＰ", "the tab named after it")
         browser.screenshot("title.png")
         check(browser.eval(AUDIO_STATE) == "suspended", "no sound before the player's first key")
 
@@ -404,8 +493,10 @@ def main():
 
         print("GAME START opens the hub")
         browser.click_control(dumps[0]["controls"]["Command2"])
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")
         check(True, "the hub opened from a click on ＧＡＭＥ　ＳＴＡＲＴ")
+        check(browser.eval("document.title") == "モード選択 — ゾルバトン",
+              f"the tab keeps the game's name beside the caption ({browser.eval('document.title')!r})")
         browser.wait_for(AUDIO_STATE + " === 'running'", 5, "the sound to start")
         check(True, "the sound started with the first click")
         browser.wait_for(f"FS.analyzePath('{STORE_FILE}').exists", 5, "the hub's save")
@@ -425,9 +516,9 @@ def main():
 
         print("F1 opens the help over the hub, Escape closes it")
         browser.key("F1", "F1", 112)
-        browser.wait_for("document.title === 'ヘルプ'", 5, "the help")
+        browser.wait_for("zorCaption === 'ヘルプ'", 5, "the help")
         browser.key("Escape", "Escape", 27)
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub under the help")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub under the help")
         check(True, "help opened and closed from the keyboard")
 
         print("a played versus match takes the arrow keys, as the desktop's does")
@@ -454,7 +545,7 @@ def main():
                 frame = base64.b64decode(data)
                 steps.append((ticks, "shot"))
         browser.screenshot("arena-played.png")
-        browser.wait_for("document.title === 'モード選択'", 120, "the played match's end")
+        browser.wait_for("zorCaption === 'モード選択'", 120, "the played match's end")
         for serial, ticks, code in browser.eval("zorKeys"):
             if serial == arena_serial:
                 steps.append((ticks, code))
@@ -491,8 +582,8 @@ def main():
 
         print("a watched versus match runs to its end and back to the hub")
         browser.click_control(hub["Command4"])
-        browser.wait_for("document.title !== 'モード選択'", 5, "the arena")
-        arena_title = browser.eval("document.title")
+        browser.wait_for("zorCaption !== 'モード選択'", 5, "the arena")
+        arena_title = browser.eval("zorCaption")
         time.sleep(2)
         browser.screenshot("arena.png")
         _, _, a = browser.canvas_pixels()
@@ -501,7 +592,7 @@ def main():
         check(a != b, f"the arena ({arena_title}) moves")
         busy, began = browser.busy_seconds(), time.time()
         scale = browser.eval("canvas.clientWidth / canvas.width")
-        browser.wait_for("document.title === 'モード選択'", 180, "the match's end")
+        browser.wait_for("zorCaption === 'モード選択'", 180, "the match's end")
         spent, lasted = browser.busy_seconds() - busy, time.time() - began
         check(True, "back at the hub after the match")
         print(f"  the page's main thread was busy {100 * spent / lasted:.1f} % of the last"
@@ -512,11 +603,11 @@ def main():
 
         print("an option changed survives a reload")
         browser.click_control(hub["Com(2)"])
-        browser.wait_for("document.title !== 'モード選択'", 5, "the options")
+        browser.wait_for("zorCaption !== 'モード選択'", 5, "the options")
         opts = desktop("key Return\nclick Com(2)\ndump\n", store)[0]["controls"]
         browser.click_control(opts["opt1(0)"])  # quota: 少なく
         browser.click_control(opts["iii(0)"])  # ＯＫ
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub again")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub again")
         browser.wait_for(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})"
                          ".includes('opti2=200')", 5, "the saved quota")
         time.sleep(0.5)  # the copy to IndexedDB is asynchronous
@@ -531,11 +622,11 @@ def main():
 
         print("the frame ticks keep 64 Hz on the page's clock, over a minute of arenas")
         browser.key("Enter")
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub after the reload")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub after the reload")
         while sum(v["span"] for v in visits.values()) < 60000:
             browser.click_control(hub["Command5"])  # the score trial, watched
             browser.wait_for("zorTicks.form === 'Form6'", 5, "the score trial")
-            browser.wait_for("document.title === 'モード選択'", 180, "the score trial's end")
+            browser.wait_for("zorCaption === 'モード選択'", 180, "the score trial's end")
             collect_visits(browser, visits)
         span = sum(v["span"] for v in visits.values()) / 1000
         ticks = sum(v["ticks"] for v in visits.values())
@@ -550,7 +641,7 @@ def main():
               f"the frame ticks ran at {FRAME_TICK_HZ} Hz within 1 %, never 100 ms behind")
 
         print("終了 ends the game; the page says so and starts it again")
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")
         browser.click_control(hub["Command2"])
         browser.wait_for("document.body.classList.contains('ended')", 5, "the ended message")
         check(browser.eval("getComputedStyle(document.getElementById('ended')).display") == "flex",
@@ -559,12 +650,12 @@ def main():
         browser.eval("document.getElementById('restart').click()")
         browser.wait_for("!document.body.classList.contains('ended') && " + FIRST_FRAME, 30,
                          "the title after a restart")
-        check(browser.eval("document.title") == "ゾルバトンＳＰ", "started again at the title")
+        check(browser.eval("zorCaption") == "ゾルバトンＳＰ", "started again at the title")
         check(not browser.errors, f"no console error {browser.errors}")
 
         print("E in an arena ends the game")
         browser.key("Enter")
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub after the restart")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub after the restart")
         browser.click_control(hub["Com(0)"])
         browser.wait_for("zorTicks.form === 'Form4'", 5, "the versus arena")
         browser.key("KeyE")
@@ -606,7 +697,7 @@ def main():
         check("読めません" in browser.eval(STATUS), f"the page says the settings cannot be read"
               f" ({browser.eval(STATUS)!r})")
         browser.key("Enter", "Enter", 13)
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub without storage")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub without storage")
         browser.wait_for(STATUS + ".includes('保存できません')", 5, "the line about the save")
         check(True, f"the hub opened and the page says the save failed ({browser.eval(STATUS)!r})")
         check(not browser.errors, f"no console error {browser.errors}")
@@ -616,7 +707,8 @@ def main():
             print("console:", *browser.console[-20:], sep="\n  ", file=sys.stderr)
         return 1
     finally:
-        browser.close()
+        if browser:
+            browser.close()
         server.shutdown()
         shutil.rmtree(work, ignore_errors=True)
     print("test-web: all checks passed; screenshots in", OUT)

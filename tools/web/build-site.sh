@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # `make web`: builds the page into build-web/site/ (index.html and the files it loads).
 #   1. the media generators and the tune's loop cutter, natively, in the desktop build (build/);
-#   2. the tune rendered with the desktop's synth (render-tune.sh), the effects as they are;
+#   2. the tune rendered with the desktop's synth and compressed (render-tune.sh), the effects
+#      as they are;
 #   3. the C libraries from Debian's sources (build-deps.sh; cached, a stamp per library);
 #   4. the game with emscripten (the `web` preset);
-#   5. the site: the page, the program, the media, the IPA fonts with their licence.
+#   5. the site: the page, the program, the media, the IPA fonts cut to the game's characters
+#      with their licence (cut-fonts.py), each file's size for the progress bar (build.js), and
+#      a gzip copy beside each file that compresses, for servers that send those.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -17,9 +20,10 @@ cmake --build --preset default -j "$jobs" --target tuneloop zor_media_files
 
 mkdir -p "$web/media"
 for f in snd.wav boo.wav music1.mid; do cp -p "build/$f" "$web/media/$f"; done
-if [[ ! -f $web/media/music1.wav || build/music1.mid -nt $web/media/music1.wav ||
-      build/tuneloop -nt $web/media/music1.wav || tools/web/render-tune.sh -nt $web/media/music1.wav ]]; then
-  tools/web/render-tune.sh build/tuneloop build/music1.mid "$web/media/music1.wav"
+tune=$web/media/music1.ogg
+if [[ ! -f $tune || build/music1.mid -nt $tune || build/tuneloop -nt $tune ||
+      tools/web/render-tune.sh -nt $tune ]]; then
+  tools/web/render-tune.sh build/tuneloop build/music1.mid "$tune"
 fi
 
 JOBS=$jobs tools/web/build-deps.sh "$web"
@@ -29,12 +33,19 @@ cmake --build --preset web -j "$jobs"
 
 site=$web/site
 rm -rf "$site.new" && mkdir -p "$site.new/media" "$site.new/fonts"
-cp tools/web/index.html "$site.new/"
+cp tools/web/index.html tools/web/loader.js tools/web/page.js "$site.new/"
 cp "$web/cmake/zorubaton.js" "$web/cmake/zorubaton.wasm" "$site.new/"
-cp "$web"/media/{snd.wav,boo.wav,music1.mid,music1.wav} "$site.new/media/"
-# The families the layout's fonts map to (platform/sdl/text/font_files.cpp), from their packages.
-cp /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf \
-  /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf "$site.new/fonts/"
-cp /usr/share/doc/fonts-ipafont-gothic/copyright "$site.new/fonts/LICENSE.txt"
+cp "$web"/media/{snd.wav,boo.wav,music1.mid,music1.ogg} "$site.new/media/"
+/usr/bin/python3 tools/web/cut-fonts.py "$root" "$site.new/fonts"
+{
+  echo '"use strict";'
+  echo '// Written by tools/web/build-site.sh: each file'"'"'s size, for the progress bar.'
+  echo 'window.zorBuild = { sizes: {'
+  (cd "$site.new" && find . -type f ! -name build.js -printf '%P %s\n' | sort |
+    while read -r name size; do echo "  \"$name\": $size,"; done)
+  echo '} };'
+} >"$site.new/build.js"
+# -n: no name or time inside, so a copy changes only when its file does.
+find "$site.new" -type f ! -name '*.ogg' -exec gzip -9 -k -n {} +
 rm -rf "$site" && mv "$site.new" "$site"
-echo "The page is in $site/ ($(du -sh "$site" | cut -f1)); serve it with: make serve-web"
+echo "The page is in $site/ ($(du -sh --exclude="*.gz" "$site" | cut -f1), $(find "$site" -name "*.gz" -o -name "*.ogg" | xargs du -cb | tail -1 | cut -f1) bytes as sent compressed); serve it with: make serve-web"

@@ -121,6 +121,10 @@ struct Sound {
     std::optional<int64_t> length_us;
     bool loops = false;   // a rendered tune: it loops by itself, seamlessly
     bool failed = false;  // found unplayable while playing: never cued again
+    // A rendered tune whose file is not there yet (the page fetches it after its first frame):
+    // looked for again at each cue, told missing once.
+    bool awaited = false;
+    bool missing_told = false;
     // The synth's first message about this file; later ones are dropped.
     std::atomic<bool> synth_spoke{false};
     std::string synth_said;  // under the mixer's log lock
@@ -201,7 +205,7 @@ public:
         Entry& entry = cache_.try_emplace(path).first->second;
         if (entry.state == State::kLoading)
             loaded_.wait(lock, [&] { return entry.state == State::kReady; });
-        else if (entry.state != State::kReady)
+        else if (entry.state != State::kReady || entry.sound.awaited)
             read_entry(lock, entry, path);
         lock.unlock();
         tell_reports();
@@ -535,22 +539,32 @@ private:
         }
     }
 
-    // The tune's WAVE, streamed from its file as it plays: it is larger than any effect.
+    // The tune's rendering, streamed from its file as it plays: it is larger than any effect.
+    // The compressed one (the page's) wins over a WAVE beside it.
     void load_rendered_tune(Sound& sound, const std::string& midi_path) {
-        const std::string path = midi_path.substr(0, midi_path.find_last_of('.')) + ".wav";
-        std::string head, error;
-        const FileRead read = read_regular_file_head(path, 12, head, error);
+        const std::string stem = midi_path.substr(0, midi_path.find_last_of('.'));
+        std::string path = stem + ".ogg", head, error;
+        FileRead read = read_regular_file_head(path, 12, head, error);
+        if (read == FileRead::missing) {
+            path = stem + ".wav";
+            read = read_regular_file_head(path, 12, head, error);
+        }
+        sound.awaited = read == FileRead::missing;
         if (read != FileRead::ok) {
+            if (sound.missing_told) return;
+            sound.missing_told = sound.awaited;
             queue_report("cannot play " + midi_path + ": its rendering " + path + " " +
-                         (read == FileRead::missing ? "is missing" : error));
+                         (sound.awaited ? "is missing" : error));
             return;
         }
-        if (!tag_at(head, 0, "RIFF") || !tag_at(head, 8, "WAVE")) {
-            queue_report("cannot play " + midi_path + ": " + path + " is not a WAVE file");
+        const bool ogg = tag_at(head, 0, "OggS");
+        if (!ogg && (!tag_at(head, 0, "RIFF") || !tag_at(head, 8, "WAVE"))) {
+            queue_report("cannot play " + midi_path + ": " + path +
+                         " is neither a WAVE nor an Ogg Vorbis file");
             return;
         }
         SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
-        if (source) sound.music = Mix_LoadMUSType_RW(source, MUS_WAV, 1);
+        if (source) sound.music = Mix_LoadMUSType_RW(source, ogg ? MUS_OGG : MUS_WAV, 1);
         if (!sound.music) {
             queue_report("cannot play " + midi_path + ": " + path + ": " + Mix_GetError());
             return;
