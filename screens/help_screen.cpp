@@ -63,7 +63,8 @@ HelpForm::HelpForm(Host& host) : Form(host, "HelpForm") {
 }
 
 void HelpForm::Form_Load() {
-    Label4.Caption = " " + settings_file_path(host());
+    const std::string& place = host().services().store_place;
+    Label4.Caption = " " + (place.empty() ? settings_file_path(host()) : place);
     // Opens where the screen it covers stands, so that the window does not jump.
     if (const Form* below = host().active_form()) {
         Left = below->Left;

@@ -19,6 +19,7 @@
 #include "platform/os/settings_store.h"
 #include "platform/sdl/audio/sdl_audio.h"
 #include "platform/sdl/window/sdl_view.h"
+#include "platform/web/page_storage.h"
 
 namespace zor {
 namespace {
@@ -41,6 +42,7 @@ public:
         media_ = make_sdl_media_engine({}, TuneFiles::rendered_wave);
         host_ = std::make_unique<Host>(services());
         step_ = std::make_unique<CoreStep>(*host_, step_settings());
+        if (options_.merge_stored) on_stored_elsewhere([this] { options_.merge_stored(store_); });
         app_.register_forms(*host_);
         step_->start(app_.first_form());
         if (!view_.open(*host_, problem)) {
@@ -83,6 +85,7 @@ private:
         s.media = media_.get();
         s.store = &store_;
         s.program_folder = options_.program_folder;
+        s.store_place = options_.store_place;
         s.random_seed = [seed = options_.seed] {
             if (seed) return *seed;
             return static_cast<uint64_t>(

@@ -111,6 +111,15 @@ class Browser:
         self.call("Emulation.setDeviceMetricsOverride",
                   width=1280, height=1024, deviceScaleFactor=1, mobile=False)
 
+    def new_tab(self, url):
+        """Another tab of this browser, opened at `url`, driven on its own connection."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?{url}",
+                                         method="PUT")
+        tab = Browser.__new__(Browser)
+        tab.proc, tab.port = None, self.port
+        tab.attach(json.load(urllib.request.urlopen(request)))
+        return tab
+
     def open_spare_tab(self):
         """A second tab, so that closing this one leaves the browser running."""
         request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank",
@@ -128,6 +137,8 @@ class Browser:
         try:
             self.ws.close()
         finally:
+            if not self.proc:
+                return
             self.proc.terminate()
             try:
                 self.proc.wait(10)
@@ -440,6 +451,243 @@ def check_slow_line(work, url):
         browser.close()
 
 
+# The service worker in charge once it has kept its build, and the builds kept.
+WORKER_SETTLED = ("(async () => { const r = await navigator.serviceWorker.getRegistration();"
+                  " return !!r && !!r.active && !r.installing && !r.waiting &&"
+                  " !!navigator.serviceWorker.controller &&"
+                  " (await caches.keys()).includes('zorubaton-' + zorBuild.version); })()")
+# The builds the page's own files were asked for as (null: with none); the page, build.js and
+# what the browser itself fetches (the manifest, the icons) come unversioned.
+VERSIONS_ASKED = ("[...new Set(performance.getEntriesByType('resource').map((r) => new URL(r.name))"
+                  ".filter((u) => !/^\\/(build\\.js|sw\\.js|manifest|icons\\/)/.test(u.pathname))"
+                  ".map((u) => u.searchParams.get('v')))]")
+
+
+def check_offline(work):
+    """A load keeps the site; a new build replaces it whole at the next load; with the server
+    gone, a load plays that build."""
+    site = os.path.join(work, "site-copy")
+    shutil.copytree(SITE, site)
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = Browser(os.path.join(work, "profile-offline"))
+    try:
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame")
+        browser.wait_for(WORKER_SETTLED, 30, "the service worker to keep the site")
+        first = browser.eval("zorBuild.version")
+        check(True, f"the first load kept build {first}")
+
+        # A new build: one file changed and the site stamped again, its stale gzip copies gone.
+        with open(os.path.join(site, "page.js"), "a") as f:
+            f.write("window.zorMark = 'the second build';\n")
+        for name in ("page.js.gz", "build.js.gz", "sw.js.gz"):
+            if os.path.exists(os.path.join(site, name)):
+                os.remove(os.path.join(site, name))
+        subprocess.run([os.path.join(ROOT, "tools/web/stamp-site.py"), site,
+                        os.path.join(ROOT, "tools/web/sw.js")], check=True)
+        browser.eval("window.zorOldPage = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, "the first frame of the new build")
+        second = browser.eval("zorBuild.version")
+        asked = browser.eval(VERSIONS_ASKED)
+        check(second != first and browser.eval("window.zorMark") == "the second build" and
+              asked == [second], f"the next load is the new build {second} whole (files asked"
+              f" for as of builds {asked})")
+        browser.wait_for(WORKER_SETTLED, 30, "the new build kept")
+
+        server.shutdown()
+        server.server_close()
+        browser.eval("window.zorOldPage = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, "the first frame offline")
+        asked = browser.eval(VERSIONS_ASKED)
+        check(browser.eval("zorBuild.version") == second and asked == [second] and
+              browser.eval("window.zorMark") == "the second build",
+              f"with the server gone the page loads the kept build {second} whole ({asked})")
+        browser.key("Enter")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub offline")
+        browser.click_control(desktop("key Return\ndump\n", os.path.join(work, "offline-store"))[0]
+                              ["controls"]["Com(0)"])
+        browser.wait_for("zorTicks.form === 'Form4' && zorTicks.ticks > 64", 10, "an arena offline")
+        browser.wait_for("window.zorLateArrived === 1", 10, "the tune offline")
+        check(True, "offline, the game plays from the title to an arena, with its tune")
+        check(not browser.errors, f"no console error {browser.errors}")
+    finally:
+        browser.close()
+        server.server_close()
+
+
+def check_two_tabs(work, url):
+    """Each of two tabs at the hub in turn ends a watched match, whose points enter the table,
+    while the other waits at its hub and then saves its own older table over it: in both orders
+    no row is dropped, and a reload reads both."""
+    store = os.path.join(work, "tabs-store")
+    hub = desktop("key Return\ndump\n", store)[0]["controls"]
+    opts = desktop("key Return\nclick Com(2)\ndump\n", store)[0]["controls"]
+    a = Browser(os.path.join(work, "profile-tabs"))
+    b = None
+    try:
+        a.call("Page.navigate", url=url)
+        a.wait_for(FIRST_FRAME, 30, "the first frame in tab A")
+        b = a.new_tab(url + "1")  # seeded apart, so that the two matches' points differ
+        tabs = {"A": a, "B": b}
+        for name, tab in tabs.items():
+            tab.call("Page.bringToFront")
+            tab.wait_for(FIRST_FRAME, 30, f"the first frame in tab {name}")
+            tab.key("Enter")
+            tab.wait_for("zorCaption === 'モード選択' && zorStoreSynced === zorStoreAsked", 10,
+                         f"tab {name}'s hub saved")
+        rows = {}
+        for player, waiting in (("A", "B"), ("B", "A")):
+            tab, other = tabs[player], tabs[waiting]
+            tab.call("Page.bringToFront")
+            before = stored_high_scores(tab)
+            tab.click_control(hub["Command4"])  # a watched match
+            tab.wait_for("zorCaption !== 'モード選択'", 5, f"tab {player}'s match")
+            tab.wait_for("zorCaption === 'モード選択' && zorStoreSynced === zorStoreAsked", 180,
+                         f"tab {player}'s match's end, saved")
+            after = stored_high_scores(tab)
+            new = sorted({p for p in after if p > 0 and after.count(p) > before.count(p)})
+            check(len(new) == 1 and new[0] not in rows.values(), f"tab {player}'s match entered a row ({before} to {after})")
+            rows[player] = new[0]
+            other.call("Page.bringToFront")
+            other.click_control(hub["Com(2)"])
+            other.wait_for("zorCaption !== 'モード選択'", 5, f"tab {waiting}'s options")
+            other.click_control(opts["iii(0)"])  # ＯＫ
+            other.wait_for("zorCaption === 'モード選択' && zorStoreSynced === zorStoreAsked", 10,
+                           f"tab {waiting}'s hub saved again")
+            kept = stored_high_scores(other)
+            check(sorted(rows.values()) == [p for p in kept if p in rows.values()],
+                  f"tab {waiting}, saving its older table after tab {player}'s match, kept every"
+                  f" row ({rows} in {kept})")
+        for name, tab in tabs.items():
+            tab.call("Page.bringToFront")
+            tab.eval("window.zorOldPage = true")
+            tab.call("Page.reload")
+            tab.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, f"tab {name} reloaded")
+            kept = stored_high_scores(tab)
+            check(sorted(rows.values()) == [p for p in kept if p in rows.values()],
+                  f"tab {name} reloaded reads both tabs' rows ({rows} in {kept})")
+            check(not tab.errors, f"no console error in tab {name} {tab.errors}")
+    finally:
+        if b:
+            b.close()
+        a.close()
+
+
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+# The canvas's and the arrow buttons' boxes, and whether the canvas lies inside the viewport.
+BOXES = ("(() => { const box = (e) => { const r = e.getBoundingClientRect();"
+         " return [r.left, r.top, r.right, r.bottom]; };"
+         " return { canvas: box(canvas), pad: [...document.querySelectorAll('#pad button')]"
+         ".map(box).filter((b) => b[2] > b[0]), width: innerWidth, height: innerHeight }; })()")
+
+
+def inside(box, width, height):
+    return box[0] >= 0 and box[1] >= 0 and box[2] <= width + 0.01 and box[3] <= height + 0.01
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def check_phone(work, url):
+    """A phone held upright: every screen's window fits, taps are clicks and start the sound,
+    and in an arena the on-screen arrows below it steer the ball as the keys do."""
+    store = os.path.join(work, "phone-store")
+    dumps = desktop("dump\nkey Return\ndump\n", store)
+    title, hub = dumps[0]["controls"], dumps[1]["controls"]
+    browser = Browser(os.path.join(work, "profile-phone"))
+    try:
+        browser.call("Emulation.setDeviceMetricsOverride", **PHONE)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame on a phone")
+
+        def tap(control):
+            browser.wait_for("canvas.getBoundingClientRect().width > 0", 5, "the canvas")
+            time.sleep(0.1)  # the fit follows a new screen's size at the next frame
+            left, top, k = browser.eval("(() => { const r = canvas.getBoundingClientRect();"
+                                        " return [r.left, r.top, r.width / canvas.width]; })()")
+            x = left + (control["Left"] + control["Width"] / 2) / TWIPS_PER_PX * k
+            y = top + (control["Top"] + control["Height"] / 2) / TWIPS_PER_PX * k
+            for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+                browser.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+        def fits(screen):
+            boxes = browser.eval(BOXES)
+            check(inside(boxes["canvas"], boxes["width"], boxes["height"]),
+                  f"the {screen} fits the phone's {boxes['width']}x{boxes['height']}"
+                  f" (canvas at {[round(v) for v in boxes['canvas']]})")
+            return boxes
+
+        fits("title")
+        check(browser.eval(AUDIO_STATE) == "suspended", "no sound before the first tap")
+        tap(title["Command2"])
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub from a tap")
+        check(True, "a tap on ＧＡＭＥ　ＳＴＡＲＴ opened the hub")
+        browser.wait_for(AUDIO_STATE + " === 'running'", 5, "the sound after the first tap")
+        check(True, "the sound started with the first tap")
+        fits("hub")
+        check(browser.eval("getComputedStyle(document.getElementById('pad')).display") == "none",
+              "no arrow buttons at the hub")
+        browser.eval(RECORDER)
+        tap(hub["Com(0)"])
+        browser.wait_for("zorTicks.form === 'Form4'", 5, "the versus arena")
+        browser.wait_for("getComputedStyle(document.getElementById('pad')).display === 'flex'",
+                         5, "the arrow buttons")
+        time.sleep(0.1)
+        boxes = fits("arena")
+        check(len(boxes["pad"]) == 3 and not any(overlaps(b, boxes["canvas"]) for b in boxes["pad"])
+              and all(inside(b, boxes["width"], boxes["height"]) for b in boxes["pad"]),
+              f"three arrow buttons on the screen, none over the arena ({boxes['pad']})")
+        serial = browser.eval("zorTicks.serial")
+        buttons = browser.eval("[...document.querySelectorAll('#pad button')].map((b) => {"
+                               " const r = b.getBoundingClientRect();"
+                               " return [b.dataset.code, r.left + r.width / 2, r.top + r.height / 2]; })")
+        at = {code: (x, y) for code, x, y in buttons}
+        # ← held past the repeat delay, then → tapped once.
+        browser.wait_for("zorTicks.ticks >= 10", 5, "frame tick 10")
+        browser.call("Input.dispatchTouchEvent", type="touchStart",
+                     touchPoints=[{"x": at["ArrowLeft"][0], "y": at["ArrowLeft"][1]}])
+        browser.wait_for("zorTicks.ticks >= 60", 5, "frame tick 60")
+        browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        browser.wait_for("zorTicks.ticks >= 70", 5, "frame tick 70")
+        for kind, points in (("touchStart", [{"x": at["ArrowRight"][0], "y": at["ArrowRight"][1]}]),
+                             ("touchEnd", [])):
+            browser.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+        browser.wait_for("zorTicks.ticks >= 90", 5, "frame tick 90")
+        got, ticks, w, h, data = browser.eval(FRAME_AND_TICKS)
+        frame = base64.b64decode(data)
+        keys = [(t, code) for s, t, code in browser.eval("zorKeys") if s == serial]
+        lefts = sum(1 for _, code in keys if code == "ArrowLeft")
+        check(got == serial and lefts > 2 and ("ArrowRight" in [c for _, c in keys]),
+              f"the held ← repeated and → went in ({lefts} ← and {len(keys) - lefts} other keys)")
+        steps = sorted(keys + [(ticks, "shot")], key=lambda step: step[0])
+        shot = os.path.join(work, "phone.png")
+        desktop(replay_script(steps, shot), os.path.join(work, "phone-replay"), seed=SEED)
+        _, _, want = read_png_rgba(shot)
+        worst = max(abs(x - y) for x, y in zip(frame, want))
+        check(worst <= 2, f"the arena at tick {ticks} is the desktop's after the same keys"
+              f" (worst by {worst})")
+        still = os.path.join(work, "phone-still.png")
+        desktop(replay_script([(ticks, "shot")], still), os.path.join(work, "phone-still"),
+                seed=SEED)
+        _, _, idle = read_png_rgba(still)
+        check(differing_pixels(frame, idle, w) > 0, "and not the arena of no keys: the ball moved")
+        browser.call("Emulation.setDeviceMetricsOverride",
+                     **{**PHONE, "width": PHONE["height"], "height": PHONE["width"]})
+        browser.wait_for(f"innerWidth === {PHONE['height']}", 5, "the phone turned")
+        time.sleep(0.1)
+        boxes = fits("arena on the phone turned")
+        check(len(boxes["pad"]) == 3 and not any(overlaps(b, boxes["canvas"]) for b in boxes["pad"]),
+              f"and the arrow buttons still clear of it ({boxes['pad']})")
+        check(not browser.errors, f"no console error {browser.errors}")
+    finally:
+        browser.close()
+
+
 def main():
     if not os.path.exists(os.path.join(SITE, "index.html")):
         print(f"test-web: no page in {SITE}; run make web", file=sys.stderr)
@@ -457,6 +705,15 @@ def main():
         check(total <= SITE_LIMIT_BYTES, f"the site is sent as {total} bytes (at most"
               f" {SITE_LIMIT_BYTES}; the largest {largest})")
         check_slow_line(work, url)
+
+        print("the page plays again with the network gone, and a new build replaces the kept one")
+        check_offline(work)
+
+        print("a phone held upright plays by touch")
+        check_phone(work, url)
+
+        print("two tabs saving in turn lose no row")
+        check_two_tabs(work, url)
 
         browser = Browser(os.path.join(work, "profile"))
         print("the page loads and draws the title")
@@ -648,7 +905,8 @@ def main():
               "the page shows that the game has ended")
         browser.screenshot("ended.png")
         browser.eval("document.getElementById('restart').click()")
-        browser.wait_for("!document.body.classList.contains('ended') && " + FIRST_FRAME, 30,
+        browser.wait_for("document.body && !document.body.classList.contains('ended') && " +
+                         FIRST_FRAME, 30,
                          "the title after a restart")
         check(browser.eval("zorCaption") == "ゾルバトンＳＰ", "started again at the title")
         check(not browser.errors, f"no console error {browser.errors}")
@@ -670,14 +928,15 @@ def main():
         browser.wait_for(FIRST_FRAME, 30, "the first frame")
         check(not browser.eval(f"FS.analyzePath('{STORE_FILE}').exists"), "nothing stored yet")
         browser.eval("window.zorSaved = new Promise((done) => { const synced = Module.zorStoreSaved;"
-                     " Module.zorStoreSaved = () => { synced(); done(performance.now()); }; }), true")
+                     " Module.zorStoreSaved = () => { synced(); done([performance.now(), zorStoreAsked]); };"
+                     " }), true")
         browser.open_spare_tab()
         browser.key("Enter")
-        saved = browser.eval("zorSaved")
+        saved, asked = browser.eval("zorSaved")
         heard_at = time.time()
         # No page can outrun the browser's own write: the tab closes the moment the copy the
         # save started has reached the storage.
-        browser.wait_for("(window.zorStoreSyncs || 0) > 0", 10, "the save's copy in storage")
+        browser.wait_for(f"zorStoreSynced >= {asked}", 10, "the save's copy in storage")
         browser.close_tab()
         print(f"  the tab was closed {1000 * (time.time() - heard_at):.0f} ms after the test"
               f" heard of the save, as its copy reached the storage")
@@ -694,11 +953,11 @@ def main():
             " throw new DOMException('refused by the test', 'SecurityError'); } });"))
         browser.call("Page.navigate", url=url)
         browser.wait_for(FIRST_FRAME, 30, "the first frame without storage")
-        check("読めません" in browser.eval(STATUS), f"the page says the settings cannot be read"
+        check("読み込めませんでした" in browser.eval(STATUS), f"the page says the settings cannot be read"
               f" ({browser.eval(STATUS)!r})")
         browser.key("Enter", "Enter", 13)
         browser.wait_for("zorCaption === 'モード選択'", 5, "the hub without storage")
-        browser.wait_for(STATUS + ".includes('保存できません')", 5, "the line about the save")
+        browser.wait_for(STATUS + ".includes('保存できませんでした')", 5, "the line about the save")
         check(True, f"the hub opened and the page says the save failed ({browser.eval(STATUS)!r})")
         check(not browser.errors, f"no console error {browser.errors}")
     except Failure as e:

@@ -6,8 +6,9 @@
 #   3. the C libraries from Debian's sources (build-deps.sh; cached, a stamp per library);
 #   4. the game with emscripten (the `web` preset);
 #   5. the site: the page, the program, the media, the IPA fonts cut to the game's characters
-#      with their licence (cut-fonts.py), each file's size for the progress bar (build.js), and
-#      a gzip copy beside each file that compresses, for servers that send those.
+#      with their licence (cut-fonts.py), the icons and the manifest, the build's version and
+#      each file's size (build.js) and the service worker that keeps the build (stamp-site.py),
+#      and a gzip copy beside each file that compresses, for servers that send those.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -16,7 +17,7 @@ web=build-web
 source tools/web/emscripten-env.sh
 
 [[ -f build/CMakeCache.txt ]] || cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" --target tuneloop zor_media_files
+cmake --build --preset default -j "$jobs" --target tuneloop icongen zor_media_files
 
 mkdir -p "$web/media"
 for f in snd.wav boo.wav music1.mid; do cp -p "build/$f" "$web/media/$f"; done
@@ -33,18 +34,12 @@ cmake --build --preset web -j "$jobs"
 
 site=$web/site
 rm -rf "$site.new" && mkdir -p "$site.new/media" "$site.new/fonts"
-cp tools/web/index.html tools/web/loader.js tools/web/page.js "$site.new/"
+cp tools/web/index.html tools/web/{loader,page,store,touch}.js tools/web/manifest.webmanifest "$site.new/"
 cp "$web/cmake/zorubaton.js" "$web/cmake/zorubaton.wasm" "$site.new/"
 cp "$web"/media/{snd.wav,boo.wav,music1.mid,music1.ogg} "$site.new/media/"
 /usr/bin/python3 tools/web/cut-fonts.py "$root" "$site.new/fonts"
-{
-  echo '"use strict";'
-  echo '// Written by tools/web/build-site.sh: each file'"'"'s size, for the progress bar.'
-  echo 'window.zorBuild = { sizes: {'
-  (cd "$site.new" && find . -type f ! -name build.js -printf '%P %s\n' | sort |
-    while read -r name size; do echo "  \"$name\": $size,"; done)
-  echo '} };'
-} >"$site.new/build.js"
+mkdir -p "$site.new/icons" && build/icongen "$site.new/icons" 32 192 512 >/dev/null
+/usr/bin/python3 tools/web/stamp-site.py "$site.new" tools/web/sw.js
 # -n: no name or time inside, so a copy changes only when its file does.
 find "$site.new" -type f ! -name '*.ogg' -exec gzip -9 -k -n {} +
 rm -rf "$site" && mv "$site.new" "$site"

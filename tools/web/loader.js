@@ -4,7 +4,8 @@
 // never delays it. build.js gives each file's size.
 var Module = window.Module || {};
 (() => {
-  const sizes = window.zorBuild.sizes;
+  const { sizes, version } = window.zorBuild;
+  const of = (url) => `${url}?v=${version}`;
   // Each file's address on the site and its place in the game's file system: the effects
   // beside the program, the fonts where the game's font table looks on the page. To play with
   // the original IPA fonts, add them here at their packages' paths (fonts/README.txt).
@@ -34,9 +35,8 @@ var Module = window.Module || {};
 
   // The response's body as a stream that moves the progress bar as it arrives.
   async function counted(url, type) {
-    const response = await fetch(url);
+    const response = await fetch(of(url));
     if (!response.ok) throw new Error(`HTTP ${response.status}`);
-    if (!type) return response;
     const reader = response.body.getReader();
     const body = new ReadableStream({
       async pull(into) {
@@ -78,13 +78,17 @@ var Module = window.Module || {};
     }, () => {});
   }];
 
-  // Called at the first frame: the rest comes now, into the file system as each arrives.
+  // Called at the first frame: the rest comes now, into the file system as each arrives, and
+  // the service worker that keeps the site for a load with the network gone.
   let lateStarted = false;
   Module.zorFetchLate = () => {
     if (lateStarted) return;
     lateStarted = true;
+    navigator.serviceWorker?.register("sw.js").catch((error) => {
+      console.log(`the page is not kept for offline play: ${error.message || error}`);
+    });
     for (const [url, path] of late) {
-      fetch(url).then((response) => {
+      fetch(of(url)).then((response) => {
         if (!response.ok) throw new Error(`HTTP ${response.status}`);
         return response.arrayBuffer();
       }).then((bytes) => {

@@ -1,24 +1,25 @@
 "use strict";
 // The page around the game: the canvas fitted to the tab, fullscreen, the keys the browser
-// would take, the stored settings, the tab's title and the game's end.
+// would take, the tab's title and the game's end (the stored settings: store.js).
 const canvas = document.getElementById("canvas");
 const stage = document.getElementById("stage");
 const statusLine = document.getElementById("status");
-const storeFolder = "/home/web_user/.config";
 const gameName = "ゾルバトン";
 const soundHint = "音は最初のキーかタップで鳴り始めます";
-let storeBusy = false, storeAgain = false;
 
 function say(text) { statusLine.textContent = text; }
 
 // The largest whole multiple of the game's pixels that fits the tab, kept as the game resizes
-// its window; the rule wins over the sizes SDL writes on the element.
+// its window; the rule wins over the sizes SDL writes on the element. Where even one is too
+// large (a phone held upright) the window is shrunk to fit: a request to turn the phone would
+// stop a player who can play as it is, and the game's screens lose little at 0.8 of their size.
 const fit = document.createElement("style");
 document.head.appendChild(fit);
 let fitted = "";
 function fitCanvas() {
   const w = canvas.width, h = canvas.height;
-  const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth / w, stage.clientHeight / h)));
+  const room = Math.min(stage.clientWidth / w, stage.clientHeight / h);
+  const scale = room >= 1 ? Math.floor(room) : room;
   const rule = `#canvas { width: ${w * scale}px !important; height: ${h * scale}px !important; }`;
   if (rule !== fitted) { fit.textContent = rule; fitted = rule; }
   requestAnimationFrame(fitCanvas);
@@ -56,26 +57,6 @@ function heardFirstInput() {
 }
 for (const kind of ["keydown", "pointerdown"]) addEventListener(kind, heardFirstInput, true);
 
-// Settings and high scores: the store's folder in IndexedDB, read before main(), written back
-// at once after each save and again when the tab is hidden or left, so that a tab closed
-// right after a save keeps it; a refused or full storage gives a line and the game goes on.
-function syncStore() {
-  if (storeBusy) { storeAgain = true; return; }
-  storeBusy = true;
-  FS.syncfs(false, (err) => {
-    storeBusy = false;
-    // How many copies have reached the browser's storage, for the page's tests.
-    if (!err) window.zorStoreSyncs = (window.zorStoreSyncs || 0) + 1;
-    if (err) say("設定を保存できません (ブラウザの保存領域): " + (err.message || err));
-    if (storeAgain) { storeAgain = false; syncStore(); }
-  });
-}
-
-addEventListener("pagehide", () => { if (window.FS) syncStore(); });
-document.addEventListener("visibilitychange", () => {
-  if (document.visibilityState === "hidden" && window.FS) syncStore();
-});
-
 // The active screen and how often its frame timer has run, with the page's clock at the
 // frame that saw it: the figure of the ticks' pacing, and what the page's tests watch.
 window.zorTicks = { form: "", serial: 0, ticks: 0, running: false, t: 0 };
@@ -84,7 +65,6 @@ window.zorCaption = "";
 
 Object.assign(Module, {
   canvas,
-  zorStoreSaved: syncStore,
   zorFrameTicks: (form, serial, ticks, running) => {
     zorTicks = { form, serial, ticks, running, t: performance.now() };
     Module.zorFetchLate();
@@ -107,11 +87,4 @@ Module.preRun.push(() => {
     zorCaption = caption;
     document.title = caption.includes(gameName) ? caption : `${caption} — ${gameName}`;
   };
-  FS.mkdirTree(storeFolder);
-  FS.mount(IDBFS, {}, storeFolder);
-  addRunDependency("store");
-  FS.syncfs(true, (err) => {
-    if (err) say("保存された設定を読めません: " + (err.message || err));
-    removeRunDependency("store");
-  });
 });
