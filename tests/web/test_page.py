@@ -105,6 +105,7 @@ class Browser:
         self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=60)
         self.next_id = 0
         self.errors = []
+        self.warnings = []  # the page's and the browser's (a deprecation is one)
         self.console = []
         for domain in ("Runtime", "Page", "Log", "Performance"):
             self.call(domain + ".enable")
@@ -152,11 +153,17 @@ class Browser:
             self.console.append((params["type"], text))
             if params["type"] in ("error", "assert"):
                 self.errors.append(text)
+            elif params["type"] == "warning":
+                self.warnings.append(text)
         elif method == "Runtime.exceptionThrown":
             self.errors.append(params["exceptionDetails"].get("exception", {}).get(
                 "description", params["exceptionDetails"].get("text")))
         elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
             self.errors.append(params["entry"]["text"] + " " + params["entry"].get("url", ""))
+        elif method == "Log.entryAdded" and params["entry"]["level"] == "warning":
+            # The tests' own reading of the canvas, many times a second, draws this one.
+            if not params["entry"]["text"].startswith("Canvas2D: Multiple readback"):
+                self.warnings.append(params["entry"]["text"])
 
     def call(self, method, **params):
         self.next_id += 1
@@ -447,6 +454,7 @@ def check_slow_line(work, url):
               f"the tune fetched at {tune_start:.0f} ms, after all {len(early)} files the first"
               f" frame needs had arrived ({last:.0f} ms)")
         check(not browser.errors, f"no console error {browser.errors}")
+        check(not browser.warnings, f"no console warning {browser.warnings}")
     finally:
         browser.close()
 
@@ -676,6 +684,7 @@ def check_phone(work, url):
                 seed=SEED)
         _, _, idle = read_png_rgba(still)
         check(differing_pixels(frame, idle, w) > 0, "and not the arena of no keys: the ball moved")
+        check(not browser.warnings, f"no console warning with the sound running {browser.warnings}")
         browser.call("Emulation.setDeviceMetricsOverride",
                      **{**PHONE, "width": PHONE["height"], "height": PHONE["width"]})
         browser.wait_for(f"innerWidth === {PHONE['height']}", 5, "the phone turned")
@@ -789,6 +798,8 @@ def main():
               f" buffer {min(heard):.4f}–{max(heard):.4f})")
         check(not any("soundfont" in text for _, text in browser.console),
               "no word of a soundfont in the page")
+        check(browser.eval("Module.SDL2.audio.scriptProcessorNode.node instanceof AudioWorkletNode"),
+              "the sound plays through the page's AudioWorklet")
         before = stored_high_scores(browser)
         steps = []
         for at, code in ((12, "ArrowLeft"), (14, "ArrowLeft"), (20, None), (22, "ArrowRight"),
@@ -807,6 +818,7 @@ def main():
             if serial == arena_serial:
                 steps.append((ticks, code))
         steps.sort(key=lambda step: step[0])  # stable: the keys of one tick keep their order
+        check(not browser.warnings, f"no console warning {browser.warnings}")
         check(sum(1 for _, what in steps if what != "shot") == 5,
               f"the five keys reached the arena ({steps})")
         played_png = os.path.join(work, "played.png")
