@@ -43,4 +43,4 @@ mkdir -p "$site.new/icons" && build/icongen "$site.new/icons" 32 192 512 >/dev/n
 # -n: no name or time inside, so a copy changes only when its file does.
 find "$site.new" -type f ! -name '*.ogg' -exec gzip -9 -k -n {} +
 rm -rf "$site" && mv "$site.new" "$site"
-echo "The page is in $site/ ($(du -sh --exclude="*.gz" "$site" | cut -f1), $(find "$site" -name "*.gz" -o -name "*.ogg" | xargs du -cb | tail -1 | cut -f1) bytes as sent compressed); serve it with: make serve-web"
+echo "The page is in $site/ ($(du -sh --exclude="*.gz" "$site" | cut -f1), $(find "$site" \( -name "*.gz" -o -name "*.ogg" \) -print0 | xargs -0 du -cb | tail -1 | cut -f1) bytes as sent compressed); serve it with: make serve-web"
