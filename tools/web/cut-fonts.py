@@ -100,8 +100,9 @@ subsetter, and renamed, as the agreement asks of a modified copy:
 
 {copies}
 
-The names inside each font (family, full and PostScript names) were changed the same way;
-nothing else was. Characters outside the list show as a blank.
+The names inside each font (family, full and PostScript names) were changed the same way, and
+the missing-glyph shape was emptied, so that a character outside the list shows as a blank;
+the glyphs kept, their hinting and layout tables are the originals'.
 
 To play with the originals instead: install the Debian packages fonts-ipafont-gothic and
 fonts-ipafont-mincho (or take the fonts from https://moji.or.jp/ipafont/), put ipag.ttf,
@@ -110,7 +111,9 @@ at the top of loader.js at the paths their packages use, for instance
     ["fonts/ipag.ttf", "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"],
     ["fonts/ipagp.ttf", "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"],
     ["fonts/ipam.ttf", "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"],
-The game takes a font at its package's path before the cut copy.
+The game takes a font at its package's path before the cut copy. Stamp the site again
+afterwards (tools/web/stamp-site.py SITE tools/web/sw.js in the game's sources) so that the
+page's progress bar and its offline copy include them.
 """
 
 if __name__ == "__main__":
