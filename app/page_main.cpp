@@ -5,6 +5,7 @@
 #include "platform/os/settings_store.h"
 #include "platform/web/page_storage.h"
 #include "platform/web/web_host.h"
+#include "records/settings.h"
 
 int main() {
     zor::art();  // decode every picture before the first frame
@@ -14,5 +15,9 @@ int main() {
     zor::PageOptions options;
     options.program_folder = zor::data_folder("music1.mid");
     options.seed = zor::seed_in_page_address();
+    options.merge_stored = [](zor::SettingsStore& store) {
+        zor::SaveSettings(app.shared(), store);
+    };
+    options.store_place = "このブラウザの、このページのサイトデータの中";
     return zor::start_page(app, options);
 }

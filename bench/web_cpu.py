@@ -9,6 +9,7 @@ usage: bench/web_cpu.py [SECONDS] [SITE_DIR] [BUILD_DIR]     (needs `make web`, 
 """
 import os
 import re
+import select
 import subprocess
 import sys
 import tempfile
@@ -21,7 +22,6 @@ import test_page as page  # noqa: E402  the page's own test driver
 SECONDS = float(sys.argv[1]) if len(sys.argv) > 1 else 20
 SITE = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build-web/site"))
 BUILD = os.path.abspath(sys.argv[3] if len(sys.argv) > 3 else os.path.join(ROOT, "build"))
-DISPLAY = os.environ.get("TEST_DISPLAY", ":87")
 TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -58,20 +58,20 @@ def page_cpu(work):
         title = page.desktop("dump\n", os.path.join(work, "store"))[0]["controls"]
         hub = page.desktop("key Return\ndump\n", os.path.join(work, "store"))[0]["controls"]
         browser.click_control(title["Command2"])
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")
         browser.click_control(hub["Command4"])
-        browser.wait_for("document.title !== 'モード選択'", 5, "the match")
+        browser.wait_for("zorCaption !== 'モード選択'", 5, "the match")
         time.sleep(1)
         scale = browser.eval("canvas.clientWidth / canvas.width")
         used, spent, began = 0.0, 0.0, time.time()
         while spent < SECONDS:
             cpu0, t0 = tree_cpu_seconds(browser.proc.pid), time.time()
-            while time.time() - t0 < 1 and browser.eval("document.title !== 'モード選択'"):
+            while time.time() - t0 < 1 and browser.eval("zorCaption !== 'モード選択'"):
                 time.sleep(0.1)
             cpu1, t1 = tree_cpu_seconds(browser.proc.pid), time.time()
-            if browser.eval("document.title === 'モード選択'"):  # the match ended: another
+            if browser.eval("zorCaption === 'モード選択'"):  # the match ended: another
                 browser.click_control(hub["Command4"])
-                browser.wait_for("document.title !== 'モード選択'", 5, "the next match")
+                browser.wait_for("zorCaption !== 'モード選択'", 5, "the next match")
                 time.sleep(0.5)
                 continue
             used += cpu1 - cpu0
@@ -83,11 +83,20 @@ def page_cpu(work):
 
 
 def desktop_cpu():
-    xvfb = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    # Xvfb picks a free display and writes its number once it accepts clients.
+    ready, told = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(told), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=(told,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(told)
     try:
-        time.sleep(1)
-        env = dict(os.environ, DISPLAY=DISPLAY, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        with os.fdopen(ready) as number:
+            if not select.select([number], [], [], 10)[0]:
+                raise SystemExit("Xvfb did not start within 10 s")
+            display = number.readline().strip()  # empty when Xvfb failed: it closed the pipe
+        if not display:
+            raise SystemExit("Xvfb did not start")
+        env = dict(os.environ, DISPLAY=":" + display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
         run = subprocess.run([os.path.join(BUILD, "zor_launch"), "--idle", str(SECONDS), "--",
                               os.path.join(BUILD, "zor_arena_window"), "--scale", "2", "Form4"],
                              env=env, capture_output=True, text=True, timeout=SECONDS + 60)

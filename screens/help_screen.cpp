@@ -137,7 +137,8 @@ void HelpForm::Form_Load() {
     Label1.Caption = t.title;
     Label3.Caption = t.store_note;
     Command1.Caption = t.close;
-    Label4.Caption = " " + settings_file_path(host());
+    const std::string& place = host().services().store_place;
+    Label4.Caption = " " + (place.empty() ? settings_file_path(host()) : place);
     show_page(0);
     // Opens where the screen it covers stands, so that the window does not jump.
     if (const Form* below = host().active_form()) {

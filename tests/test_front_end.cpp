@@ -579,6 +579,23 @@ TEST_F(FrontEnd, AHubOpeningWhileAnotherCopyHoldsTheLockOpensAndSavesAtTheNextOp
     EXPECT_EQ(stored("opti2"), "400");
 }
 
+// The page keeps the settings where no path means anything to a player: the help says where in
+// words instead.
+TEST(FrontEndOnAPage, TheHelpSaysWhereTheSettingsAreKept) {
+    testing::HostFixture f;
+    Services services = f.make_services();
+    services.store_place = "このブラウザの中";
+    Host host(services);
+    Module1 shared;
+    SpriteBank bank;
+    register_front_end(host, shared, bank);
+    host.set_help_form(kHelpScreen);
+    host.start("Form1");
+    host.key_down(kKeyF1, 0);
+    ASSERT_EQ(host.active_form()->name(), kHelpScreen);
+    EXPECT_EQ(host.active_form()->find_control("Label4")->Caption, " このブラウザの中");
+}
+
 TEST(FrontEndWithoutAStore, RunsAsOnAFirstStartAndSavesNothing) {
     testing::HostFixture f;
     Module1 shared;

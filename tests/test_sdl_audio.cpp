@@ -633,29 +633,43 @@ TEST_F(SdlAudio, GameTuneLoopsWithoutAGap) {
     EXPECT_TRUE(reports_.empty());
 }
 
-// Where there is no synth (the page) a tune plays from the WAVE rendered from it: it loops by
+// Where there is no synth (the page) a tune plays from its rendering beside it: it loops by
 // itself with no gap, and its device reports it playing all along, so no tick cues it again.
+// The page's Ogg Vorbis wins over a WAVE beside it (silent here, so taking it fails).
 TEST_F(SdlAudio, RenderedTuneLoopsByItselfWithoutAGap) {
-    write_note(file("tune.mid"));
-    write_tone(file("tune.wav"), 6000, 0.25);
-    use_disk();
-    setenv("SDL_DISKAUDIODELAY", "2", 1);  // about ten times faster than it plays
-    engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); },
-                                    TuneFiles::rendered_wave);
-    auto tune = engine_->open_channel("MMControl1");
-    cue(*tune, file("tune.mid").string());
-    int not_playing = 0;
-    for (int waited = 0; waited < 400; waited += 10) {
-        if (tune->mode() != kModePlaying) ++not_playing;
-        pause_ms(10);
+    const struct {
+        const char* name;
+        bool ogg;
+    } cases[] = {{"WAVE", false}, {"Ogg Vorbis beside a silent WAVE", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports_.clear();
+        fs::remove(file("tune.ogg"));
+        write_note(file("tune.mid"));
+        write_tone(file("tune.wav"), c.ogg ? 0 : 6000, 0.25);
+        if (c.ogg)
+            fs::copy_file(fs::path(ZOR_TEST_DATA_DIR) / "tone_quarter_second.ogg",
+                          file("tune.ogg"));
+        use_disk();
+        setenv("SDL_DISKAUDIODELAY", "2", 1);  // about ten times faster than it plays
+        engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); },
+                                        TuneFiles::rendered_wave);
+        auto tune = engine_->open_channel("MMControl1");
+        cue(*tune, file("tune.mid").string());
+        int not_playing = 0;
+        for (int waited = 0; waited < 400; waited += 10) {
+            if (tune->mode() != kModePlaying) ++not_playing;
+            pause_ms(10);
+        }
+        EXPECT_EQ(not_playing, 0);
+        tune.reset();
+        const Heard h = heard();
+        EXPECT_TRUE(reports_.empty());
+        ASSERT_FALSE(h.silent());
+        EXPECT_GE(h.span(), 4 * 0.25 * kRate);  // looped, not played once
+        EXPECT_LT(longest_silence_s(file("out.raw")), 0.02);
+        engine_.reset();
     }
-    EXPECT_EQ(not_playing, 0);
-    tune.reset();
-    const Heard h = heard();
-    EXPECT_TRUE(reports_.empty());
-    ASSERT_FALSE(h.silent());
-    EXPECT_GE(h.span(), 4 * 0.25 * kRate);  // looped, not played once
-    EXPECT_LT(longest_silence_s(file("out.raw")), 0.02);
 }
 
 TEST_F(SdlAudio, RenderedTuneThatCannotPlayIsToldOnce) {
@@ -665,7 +679,7 @@ TEST_F(SdlAudio, RenderedTuneThatCannotPlayIsToldOnce) {
         const char* told;
     } cases[] = {
         {"missing", "", "is missing"},
-        {"not a WAVE", "RIFF\x10\0\0\0JUNKJUNKJUNK"s, "is not a WAVE file"},
+        {"not a WAVE", "RIFF\x10\0\0\0JUNKJUNKJUNK"s, "is neither a WAVE nor an Ogg Vorbis file"},
         {"a WAVE with no sound in it", "RIFF\x04\0\0\0WAVE"s, "tune.wav: "},
     };
     for (const auto& c : cases) {
@@ -687,6 +701,25 @@ TEST_F(SdlAudio, RenderedTuneThatCannotPlayIsToldOnce) {
         tune.reset();
         engine_.reset();
     }
+}
+
+// The page fetches the tune after its first frame: a cue before it arrives is silent and told
+// once, and the next cue after it arrives plays it.
+TEST_F(SdlAudio, RenderedTuneThatArrivesLatePlaysFromTheNextCue) {
+    write_note(file("tune.mid"));
+    use_disk();
+    engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); },
+                                    TuneFiles::rendered_wave);
+    auto tune = engine_->open_channel("MMControl1");
+    cue(*tune, file("tune.mid").string());
+    EXPECT_EQ(tune->mode(), kModeNotOpen);
+    cue(*tune, file("tune.mid").string());
+    EXPECT_EQ(tune->mode(), kModeNotOpen);
+    fs::copy_file(fs::path(ZOR_TEST_DATA_DIR) / "tone_quarter_second.ogg", file("tune.ogg"));
+    cue(*tune, file("tune.mid").string());
+    EXPECT_EQ(tune->mode(), kModePlaying);
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find("is missing"), std::string::npos) << reports_[0];
 }
 
 // Each was a hang in fopen, unbounded memory or a long freeze: now one line and silence.

@@ -19,8 +19,9 @@ for option in "$@"; do
     # The format and lint checks of .ci/run.
     --with-check-tools) packages+=(clang-format clang-tidy) ;;
     # The browser build (`make web`, `make test-web`): the compiler, the sources' unpacker, the
-    # synth that renders the tune, and the browser that tests the page over its DevTools protocol.
-    --with-web) packages+=(emscripten dpkg-dev fluidsynth chromium python3-websocket gzip) ;;
+    # synth that renders the tune and the encoder that compresses it, the font cutter, and the
+    # browser that tests the page over its DevTools protocol.
+    --with-web) packages+=(emscripten dpkg-dev fluidsynth vorbis-tools python3-fonttools chromium python3-websocket gzip) ;;
     *)
       echo "usage: tools/install-deps.sh [--with-window-tools] [--with-package-tools] [--with-fuzz-tools] [--with-check-tools] [--with-web]" >&2
       exit 2

@@ -30,6 +30,8 @@ struct Services {
     std::function<uint64_t()> random_seed;
     std::function<DateTime()> now;
     std::string program_folder;  // where the media files lie
+    // Where the settings are kept, in the player's words; empty: the settings file's path.
+    std::string store_place;
     int64_t shortest_timer_period_us = 15625;
     Language language = Language::Japanese;  // of what the port adds to the game
 };

@@ -52,6 +52,7 @@ Services Session::services() {
     s.media = media_.get();
     s.store = &store_;
     s.program_folder = options_.program_folder;
+    s.store_place = options_.store_place;
     s.language = options_.language;
     if (options_.same_seed_every_arena && options_.seed)
         s.random_seed = [seed = seed_] { return seed; };

@@ -25,7 +25,9 @@ class MediaEngine;
 struct SessionOptions {
     std::string store_folder;  // empty: nothing is read or saved
     SettingsStore::Reporter store_reporter;
-    std::string program_folder;              // where the media files lie
+    std::string program_folder;  // where the media files lie
+    // Where the settings are kept, in the player's words; empty: the settings file's path.
+    std::string store_place;
     Language language = Language::Japanese;  // of what the port adds to the game
     // Each arena seeds its random source from this plus the program's time in ms, so that a
     // run replays; none: the wall clock's at start.
@@ -59,6 +61,7 @@ public:
     const Host& host() const { return *host_; }
     Application& application() { return app_; }
     MediaEngine& media() { return *media_; }
+    SettingsStore& store() { return store_; }
     const ManualClock& clock() const { return clock_; }
     // The recorder of a run asked to be recorded; none otherwise.
     InputRecorder* recorder() const { return recorder_.get(); }

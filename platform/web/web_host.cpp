@@ -17,6 +17,7 @@
 #include "platform/os/settings_folder.h"
 #include "platform/sdl/audio/sdl_audio.h"
 #include "platform/sdl/window/sdl_view.h"
+#include "platform/web/page_storage.h"
 
 namespace zor {
 namespace {
@@ -32,10 +33,12 @@ public:
             return false;
         }
         session_ = std::make_unique<Session>(app_, session_options(), [](const Clock&) {
-            // The page has no synth: each tune plays from the WAVE rendered from it at build
+            // The page has no synth: each tune plays from the file rendered from it at build
             // time.
             return make_sdl_media_engine({}, TuneFiles::rendered_wave);
         });
+        if (options_.merge_stored)
+            on_stored_elsewhere([this] { options_.merge_stored(session_->store()); });
         session_->start();
         if (!view_.open(session_->step().active_form(), problem)) {
             std::cerr << "zorubaton: " << problem << "\n";
@@ -67,6 +70,7 @@ private:
         SessionOptions s;
         s.store_folder = default_store_folder();
         s.program_folder = options_.program_folder;
+        s.store_place = options_.store_place;
         s.seed = options_.seed;
         s.same_seed_every_arena = true;
         s.step.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {

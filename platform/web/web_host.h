@@ -3,18 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace zor {
 
 class Application;
+class SettingsStore;
 
 struct PageOptions {
     std::string program_folder;  // where the media files lie in the page's file system
     // Every arena seeds its random source with this (the page's ?seed=N), so a match can be
     // played again; none: the time.
     std::optional<uint64_t> seed;
+    // Saves the game's settings again over another tab's file (the page's storage).
+    std::function<void(SettingsStore&)> merge_stored;
+    // Where the settings are kept, in the player's words, for the help.
+    std::string store_place;
 };
 
 // The page address's ?seed=N (a whole number), if it has one.

@@ -52,8 +52,23 @@ def check(ok, what):
 
 # --- the server -------------------------------------------------------------------------------
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Sends the gzip copy beside a file to a browser that takes it, as servers set up for
+    pre-compressed files do."""
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".ogg": "audio/ogg"}
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path + ".gz"):
+            return super().send_head()
+        f = open(path + ".gz", "rb")
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+        self.end_headers()
+        return f
 
     def log_message(self, *args):
         pass
@@ -90,11 +105,21 @@ class Browser:
         self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=60)
         self.next_id = 0
         self.errors = []
+        self.warnings = []  # the page's and the browser's (a deprecation is one)
         self.console = []
         for domain in ("Runtime", "Page", "Log", "Performance"):
             self.call(domain + ".enable")
         self.call("Emulation.setDeviceMetricsOverride",
                   width=1280, height=1024, deviceScaleFactor=1, mobile=False)
+
+    def new_tab(self, url):
+        """Another tab of this browser, opened at `url`, driven on its own connection."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?{url}",
+                                         method="PUT")
+        tab = Browser.__new__(Browser)
+        tab.proc, tab.port = None, self.port
+        tab.attach(json.load(urllib.request.urlopen(request)))
+        return tab
 
     def open_spare_tab(self):
         """A second tab, so that closing this one leaves the browser running."""
@@ -113,6 +138,8 @@ class Browser:
         try:
             self.ws.close()
         finally:
+            if not self.proc:
+                return
             self.proc.terminate()
             try:
                 self.proc.wait(10)
@@ -126,11 +153,17 @@ class Browser:
             self.console.append((params["type"], text))
             if params["type"] in ("error", "assert"):
                 self.errors.append(text)
+            elif params["type"] == "warning":
+                self.warnings.append(text)
         elif method == "Runtime.exceptionThrown":
             self.errors.append(params["exceptionDetails"].get("exception", {}).get(
                 "description", params["exceptionDetails"].get("text")))
         elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
             self.errors.append(params["entry"]["text"] + " " + params["entry"].get("url", ""))
+        elif method == "Log.entryAdded" and params["entry"]["level"] == "warning":
+            # The tests' own reading of the canvas, many times a second, draws this one.
+            if not params["entry"]["text"].startswith("Canvas2D: Multiple readback"):
+                self.warnings.append(params["entry"]["text"])
 
     def call(self, method, **params):
         self.next_id += 1
@@ -354,6 +387,18 @@ def replay_script(steps, shot_path):
     lines += ["ticks 1000000", "dump"]
     return "\n".join(lines) + "\n"
 
+# What a browser is sent of the site: each file's gzip copy where it has one.
+SITE_LIMIT_BYTES = 2_500_000
+# A slow line: 20 Mbit/s each way, 40 ms round trip; the first frame within 1.5 s of navigation.
+SLOW_LINE = {"offline": False, "latency": 40, "downloadThroughput": 20e6 / 8,
+             "uploadThroughput": 20e6 / 8}
+FIRST_FRAME_LIMIT_MS = 1500
+# The progress bar's values as the page loads, and the files fetched with when they began and
+# ended (the page's clock).
+PROGRESS = "document.getElementById('progress').value"
+FETCHES = ("performance.getEntriesByType('resource').map((r) =>"
+           " [new URL(r.name).pathname.slice(1), r.startTime, r.responseEnd])")
+
 FIRST_FRAME = ("(() => { if (!window.Module || !Module.calledRun) return 0;"
                " const d = canvas.getContext('2d').getImageData(0, 0, canvas.width,"
                " canvas.height).data; for (let i = 0; i < d.length; i += 4)"
@@ -362,6 +407,298 @@ STORE_FILE = "/home/web_user/.config/zorubaton/ZOR.ini"
 STATUS = "document.getElementById('status').textContent"
 AUDIO_STATE = ("(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state"
                " : 'no audio')")
+
+
+def sent_bytes(site):
+    """The site's files as a browser is sent them: each file's gzip copy where it has one."""
+    total, files = 0, {}
+    for folder, _, names in os.walk(site):
+        for name in names:
+            if name.endswith(".gz"):
+                continue
+            path = os.path.join(folder, name)
+            sent = path + ".gz" if os.path.exists(path + ".gz") else path
+            files[os.path.relpath(path, site)] = os.path.getsize(sent)
+            total += files[os.path.relpath(path, site)]
+    return total, files
+
+
+def check_slow_line(work, url):
+    """The first frame on a slow line with the cache off, the progress bar on the way, and the
+    tune fetched only once everything the first frame needs has arrived."""
+    browser = Browser(os.path.join(work, "profile-slow"))
+    try:
+        browser.call("Network.enable")
+        browser.call("Network.setCacheDisabled", cacheDisabled=True)
+        browser.call("Network.emulateNetworkConditions", **SLOW_LINE)
+        browser.call("Page.navigate", url=url)
+        seen, deadline = set(), time.time() + 30
+        first_frame_ms = 0
+        while not first_frame_ms:
+            if time.time() > deadline:
+                raise Failure("timed out after 30 s waiting for the first frame on a slow line")
+            value = browser.eval(f"document.getElementById('progress') ? {PROGRESS} : null")
+            if value is not None:
+                seen.add(round(value, 3))
+            first_frame_ms = browser.eval(FIRST_FRAME)
+        check(first_frame_ms <= FIRST_FRAME_LIMIT_MS,
+              f"the first frame {first_frame_ms:.0f} ms after navigation at 20 Mbit/s and 40 ms"
+              f" (at most {FIRST_FRAME_LIMIT_MS})")
+        between = sorted(v for v in seen if 0 < v < 1)
+        check(between, f"the progress bar moved on the way ({len(between)} values between 0 and 1)")
+        check(browser.eval("getComputedStyle(document.getElementById('loading')).display")
+              == "none", "the loading screen gone once the game runs")
+        browser.wait_for("window.zorLateArrived === 1", 30, "the tune after the first frame")
+        fetches = {name: (start, end) for name, start, end in browser.eval(FETCHES)}
+        tune_start = fetches["media/music1.ogg"][0]
+        early = [name for name in fetches if name.startswith(("fonts/", "media/", "zorubaton."))
+                 and name != "media/music1.ogg"]
+        last = max(fetches[name][1] for name in early)
+        check("zorubaton.wasm" in early and tune_start >= last,
+              f"the tune fetched at {tune_start:.0f} ms, after all {len(early)} files the first"
+              f" frame needs had arrived ({last:.0f} ms)")
+        check(not browser.errors, f"no console error {browser.errors}")
+        check(not browser.warnings, f"no console warning {browser.warnings}")
+    finally:
+        browser.close()
+
+
+# The service worker in charge once it has kept its build, and the builds kept.
+WORKER_SETTLED = ("(async () => { const r = await navigator.serviceWorker.getRegistration();"
+                  " return !!r && !!r.active && !r.installing && !r.waiting &&"
+                  " !!navigator.serviceWorker.controller &&"
+                  " (await caches.keys()).includes('zorubaton-' + zorBuild.version); })()")
+# The builds the page's own files were asked for as (null: with none); the page, build.js and
+# what the browser itself fetches (the manifest, the icons) come unversioned.
+VERSIONS_ASKED = ("[...new Set(performance.getEntriesByType('resource').map((r) => new URL(r.name))"
+                  ".filter((u) => !/^\\/(build\\.js|sw\\.js|manifest|icons\\/)/.test(u.pathname))"
+                  ".map((u) => u.searchParams.get('v')))]")
+
+
+def check_offline(work):
+    """A load keeps the site; a new build replaces it whole at the next load; with the server
+    gone, a load plays that build."""
+    site = os.path.join(work, "site-copy")
+    shutil.copytree(SITE, site)
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    browser = Browser(os.path.join(work, "profile-offline"))
+    try:
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame")
+        browser.wait_for(WORKER_SETTLED, 30, "the service worker to keep the site")
+        first = browser.eval("zorBuild.version")
+        check(True, f"the first load kept build {first}")
+
+        # A new build: one file changed and the site stamped again, its stale gzip copies gone.
+        with open(os.path.join(site, "page.js"), "a") as f:
+            f.write("window.zorMark = 'the second build';\n")
+        for name in ("page.js.gz", "build.js.gz", "sw.js.gz"):
+            if os.path.exists(os.path.join(site, name)):
+                os.remove(os.path.join(site, name))
+        subprocess.run([os.path.join(ROOT, "tools/web/stamp-site.py"), site,
+                        os.path.join(ROOT, "tools/web/sw.js")], check=True)
+        browser.eval("window.zorOldPage = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, "the first frame of the new build")
+        second = browser.eval("zorBuild.version")
+        asked = browser.eval(VERSIONS_ASKED)
+        check(second != first and browser.eval("window.zorMark") == "the second build" and
+              asked == [second], f"the next load is the new build {second} whole (files asked"
+              f" for as of builds {asked})")
+        browser.wait_for(WORKER_SETTLED, 30, "the new build kept")
+
+        server.shutdown()
+        server.server_close()
+        browser.eval("window.zorOldPage = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, "the first frame offline")
+        asked = browser.eval(VERSIONS_ASKED)
+        check(browser.eval("zorBuild.version") == second and asked == [second] and
+              browser.eval("window.zorMark") == "the second build",
+              f"with the server gone the page loads the kept build {second} whole ({asked})")
+        browser.key("Enter")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub offline")
+        browser.click_control(desktop("key Return\ndump\n", os.path.join(work, "offline-store"))[0]
+                              ["controls"]["Com(0)"])
+        browser.wait_for("zorTicks.form === 'Form4' && zorTicks.ticks > 64", 10, "an arena offline")
+        browser.wait_for("window.zorLateArrived === 1", 10, "the tune offline")
+        check(True, "offline, the game plays from the title to an arena, with its tune")
+        check(not browser.errors, f"no console error {browser.errors}")
+    finally:
+        browser.close()
+        server.server_close()
+
+
+def check_two_tabs(work, url):
+    """Each of two tabs at the hub in turn ends a watched match, whose points enter the table,
+    while the other waits at its hub and then saves its own older table over it: in both orders
+    no row is dropped, and a reload reads both."""
+    store = os.path.join(work, "tabs-store")
+    hub = desktop("key Return\ndump\n", store)[0]["controls"]
+    opts = desktop("key Return\nclick Com(2)\ndump\n", store)[0]["controls"]
+    a = Browser(os.path.join(work, "profile-tabs"))
+    b = None
+    try:
+        a.call("Page.navigate", url=url)
+        a.wait_for(FIRST_FRAME, 30, "the first frame in tab A")
+        b = a.new_tab(url + "1")  # seeded apart, so that the two matches' points differ
+        tabs = {"A": a, "B": b}
+        for name, tab in tabs.items():
+            tab.call("Page.bringToFront")
+            tab.wait_for(FIRST_FRAME, 30, f"the first frame in tab {name}")
+            tab.key("Enter")
+            tab.wait_for("zorCaption === 'モード選択' && zorStoreSynced === zorStoreAsked", 10,
+                         f"tab {name}'s hub saved")
+        rows = {}
+        for player, waiting in (("A", "B"), ("B", "A")):
+            tab, other = tabs[player], tabs[waiting]
+            tab.call("Page.bringToFront")
+            before = stored_high_scores(tab)
+            tab.click_control(hub["Command4"])  # a watched match
+            tab.wait_for("zorCaption !== 'モード選択'", 5, f"tab {player}'s match")
+            tab.wait_for("zorCaption === 'モード選択' && zorStoreSynced === zorStoreAsked", 180,
+                         f"tab {player}'s match's end, saved")
+            after = stored_high_scores(tab)
+            new = sorted({p for p in after if p > 0 and after.count(p) > before.count(p)})
+            check(len(new) == 1 and new[0] not in rows.values(), f"tab {player}'s match entered a row ({before} to {after})")
+            rows[player] = new[0]
+            other.call("Page.bringToFront")
+            other.click_control(hub["Com(2)"])
+            other.wait_for("zorCaption !== 'モード選択'", 5, f"tab {waiting}'s options")
+            other.click_control(opts["iii(0)"])  # ＯＫ
+            other.wait_for("zorCaption === 'モード選択' && zorStoreSynced === zorStoreAsked", 10,
+                           f"tab {waiting}'s hub saved again")
+            kept = stored_high_scores(other)
+            check(sorted(rows.values()) == [p for p in kept if p in rows.values()],
+                  f"tab {waiting}, saving its older table after tab {player}'s match, kept every"
+                  f" row ({rows} in {kept})")
+        for name, tab in tabs.items():
+            tab.call("Page.bringToFront")
+            tab.eval("window.zorOldPage = true")
+            tab.call("Page.reload")
+            tab.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, f"tab {name} reloaded")
+            kept = stored_high_scores(tab)
+            check(sorted(rows.values()) == [p for p in kept if p in rows.values()],
+                  f"tab {name} reloaded reads both tabs' rows ({rows} in {kept})")
+            check(not tab.errors, f"no console error in tab {name} {tab.errors}")
+    finally:
+        if b:
+            b.close()
+        a.close()
+
+
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+# The canvas's and the arrow buttons' boxes, and whether the canvas lies inside the viewport.
+BOXES = ("(() => { const box = (e) => { const r = e.getBoundingClientRect();"
+         " return [r.left, r.top, r.right, r.bottom]; };"
+         " return { canvas: box(canvas), pad: [...document.querySelectorAll('#pad button')]"
+         ".map(box).filter((b) => b[2] > b[0]), width: innerWidth, height: innerHeight }; })()")
+
+
+def inside(box, width, height):
+    return box[0] >= 0 and box[1] >= 0 and box[2] <= width + 0.01 and box[3] <= height + 0.01
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def check_phone(work, url):
+    """A phone held upright: every screen's window fits, taps are clicks and start the sound,
+    and in an arena the on-screen arrows below it steer the ball as the keys do."""
+    store = os.path.join(work, "phone-store")
+    dumps = desktop("dump\nkey Return\ndump\n", store)
+    title, hub = dumps[0]["controls"], dumps[1]["controls"]
+    browser = Browser(os.path.join(work, "profile-phone"))
+    try:
+        browser.call("Emulation.setDeviceMetricsOverride", **PHONE)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame on a phone")
+
+        def tap(control):
+            browser.wait_for("canvas.getBoundingClientRect().width > 0", 5, "the canvas")
+            time.sleep(0.1)  # the fit follows a new screen's size at the next frame
+            left, top, k = browser.eval("(() => { const r = canvas.getBoundingClientRect();"
+                                        " return [r.left, r.top, r.width / canvas.width]; })()")
+            x = left + (control["Left"] + control["Width"] / 2) / TWIPS_PER_PX * k
+            y = top + (control["Top"] + control["Height"] / 2) / TWIPS_PER_PX * k
+            for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+                browser.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+        def fits(screen):
+            boxes = browser.eval(BOXES)
+            check(inside(boxes["canvas"], boxes["width"], boxes["height"]),
+                  f"the {screen} fits the phone's {boxes['width']}x{boxes['height']}"
+                  f" (canvas at {[round(v) for v in boxes['canvas']]})")
+            return boxes
+
+        fits("title")
+        check(browser.eval(AUDIO_STATE) == "suspended", "no sound before the first tap")
+        tap(title["Command2"])
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub from a tap")
+        check(True, "a tap on ＧＡＭＥ　ＳＴＡＲＴ opened the hub")
+        browser.wait_for(AUDIO_STATE + " === 'running'", 5, "the sound after the first tap")
+        check(True, "the sound started with the first tap")
+        fits("hub")
+        check(browser.eval("getComputedStyle(document.getElementById('pad')).display") == "none",
+              "no arrow buttons at the hub")
+        browser.eval(RECORDER)
+        tap(hub["Com(0)"])
+        browser.wait_for("zorTicks.form === 'Form4'", 5, "the versus arena")
+        browser.wait_for("getComputedStyle(document.getElementById('pad')).display === 'flex'",
+                         5, "the arrow buttons")
+        time.sleep(0.1)
+        boxes = fits("arena")
+        check(len(boxes["pad"]) == 3 and not any(overlaps(b, boxes["canvas"]) for b in boxes["pad"])
+              and all(inside(b, boxes["width"], boxes["height"]) for b in boxes["pad"]),
+              f"three arrow buttons on the screen, none over the arena ({boxes['pad']})")
+        serial = browser.eval("zorTicks.serial")
+        buttons = browser.eval("[...document.querySelectorAll('#pad button')].map((b) => {"
+                               " const r = b.getBoundingClientRect();"
+                               " return [b.dataset.code, r.left + r.width / 2, r.top + r.height / 2]; })")
+        at = {code: (x, y) for code, x, y in buttons}
+        # ← held past the repeat delay, then → tapped once.
+        browser.wait_for("zorTicks.ticks >= 10", 5, "frame tick 10")
+        browser.call("Input.dispatchTouchEvent", type="touchStart",
+                     touchPoints=[{"x": at["ArrowLeft"][0], "y": at["ArrowLeft"][1]}])
+        browser.wait_for("zorTicks.ticks >= 60", 5, "frame tick 60")
+        browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        browser.wait_for("zorTicks.ticks >= 70", 5, "frame tick 70")
+        for kind, points in (("touchStart", [{"x": at["ArrowRight"][0], "y": at["ArrowRight"][1]}]),
+                             ("touchEnd", [])):
+            browser.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+        browser.wait_for("zorTicks.ticks >= 90", 5, "frame tick 90")
+        got, ticks, w, h, data = browser.eval(FRAME_AND_TICKS)
+        frame = base64.b64decode(data)
+        keys = [(t, code) for s, t, code in browser.eval("zorKeys") if s == serial]
+        lefts = sum(1 for _, code in keys if code == "ArrowLeft")
+        check(got == serial and lefts > 2 and ("ArrowRight" in [c for _, c in keys]),
+              f"the held ← repeated and → went in ({lefts} ← and {len(keys) - lefts} other keys)")
+        steps = sorted(keys + [(ticks, "shot")], key=lambda step: step[0])
+        shot = os.path.join(work, "phone.png")
+        desktop(replay_script(steps, shot), os.path.join(work, "phone-replay"), seed=SEED)
+        _, _, want = read_png_rgba(shot)
+        worst = max(abs(x - y) for x, y in zip(frame, want))
+        check(worst <= 2, f"the arena at tick {ticks} is the desktop's after the same keys"
+              f" (worst by {worst})")
+        still = os.path.join(work, "phone-still.png")
+        desktop(replay_script([(ticks, "shot")], still), os.path.join(work, "phone-still"),
+                seed=SEED)
+        _, _, idle = read_png_rgba(still)
+        check(differing_pixels(frame, idle, w) > 0, "and not the arena of no keys: the ball moved")
+        check(not browser.warnings, f"no console warning with the sound running {browser.warnings}")
+        browser.call("Emulation.setDeviceMetricsOverride",
+                     **{**PHONE, "width": PHONE["height"], "height": PHONE["width"]})
+        browser.wait_for(f"innerWidth === {PHONE['height']}", 5, "the phone turned")
+        time.sleep(0.1)
+        boxes = fits("arena on the phone turned")
+        check(len(boxes["pad"]) == 3 and not any(overlaps(b, boxes["canvas"]) for b in boxes["pad"]),
+              f"and the arrow buttons still clear of it ({boxes['pad']})")
+        check(not browser.errors, f"no console error {browser.errors}")
+    finally:
+        browser.close()
 
 
 def main():
@@ -373,8 +710,25 @@ def main():
     # Every arena seeds its random source with the page's seed, so a match can be played again.
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html?seed={SEED}"
     visits = {}
-    browser = Browser(os.path.join(work, "profile"))
+    browser = None
     try:
+        print("the site is light, and its first frame comes soon on a slow line")
+        total, files = sent_bytes(SITE)
+        largest = sorted(files.items(), key=lambda f: -f[1])[:4]
+        check(total <= SITE_LIMIT_BYTES, f"the site is sent as {total} bytes (at most"
+              f" {SITE_LIMIT_BYTES}; the largest {largest})")
+        check_slow_line(work, url)
+
+        print("the page plays again with the network gone, and a new build replaces the kept one")
+        check_offline(work)
+
+        print("a phone held upright plays by touch")
+        check_phone(work, url)
+
+        print("two tabs saving in turn lose no row")
+        check_two_tabs(work, url)
+
+        browser = Browser(os.path.join(work, "profile"))
         print("the page loads and draws the title")
         started = time.time()
         browser.call("Page.navigate", url=url)
@@ -384,7 +738,8 @@ def main():
         browser.eval(RECORDER)
         time.sleep(0.3)
         check(not browser.errors, f"no console error {browser.errors}")
-        check(browser.eval("document.title") == "ゾルバトンＳＰ", "the title screen's caption")
+        check(browser.eval("zorCaption") == "ゾルバトンＳＰ", "the title screen's caption")
+        check(browser.eval("document.title") == "ゾルバトンＳＰ", "the tab named after it")
         browser.screenshot("title.png")
         check(browser.eval(AUDIO_STATE) == "suspended", "no sound before the player's first key")
 
@@ -409,8 +764,10 @@ def main():
 
         print("GAME START opens the hub")
         browser.click_control(dumps[0]["controls"]["Command2"])
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")
         check(True, "the hub opened from a click on ＧＡＭＥ　ＳＴＡＲＴ")
+        check(browser.eval("document.title") == "モード選択 — ゾルバトン",
+              f"the tab keeps the game's name beside the caption ({browser.eval('document.title')!r})")
         browser.wait_for(AUDIO_STATE + " === 'running'", 5, "the sound to start")
         check(True, "the sound started with the first click")
         browser.wait_for(f"FS.analyzePath('{STORE_FILE}').exists", 5, "the hub's save")
@@ -430,9 +787,9 @@ def main():
 
         print("F1 opens the help over the hub, Escape closes it")
         browser.key("F1", "F1", 112)
-        browser.wait_for("document.title === 'ヘルプ'", 5, "the help")
+        browser.wait_for("zorCaption === 'ヘルプ'", 5, "the help")
         browser.key("Escape", "Escape", 27)
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub under the help")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub under the help")
         check(True, "help opened and closed from the keyboard")
 
         print("a played versus match takes the arrow keys, as the desktop's does")
@@ -446,6 +803,8 @@ def main():
               f" buffer {min(heard):.4f}–{max(heard):.4f})")
         check(not any("soundfont" in text for _, text in browser.console),
               "no word of a soundfont in the page")
+        check(browser.eval("Module.SDL2.audio.scriptProcessorNode.node instanceof AudioWorkletNode"),
+              "the sound plays through the page's AudioWorklet")
         before = stored_high_scores(browser)
         steps = []
         for at, code in ((12, "ArrowLeft"), (14, "ArrowLeft"), (20, None), (22, "ArrowRight"),
@@ -459,11 +818,12 @@ def main():
                 frame = base64.b64decode(data)
                 steps.append((ticks, "shot"))
         browser.screenshot("arena-played.png")
-        browser.wait_for("document.title === 'モード選択'", 120, "the played match's end")
+        browser.wait_for("zorCaption === 'モード選択'", 120, "the played match's end")
         for serial, ticks, code in browser.eval("zorKeys"):
             if serial == arena_serial:
                 steps.append((ticks, code))
         steps.sort(key=lambda step: step[0])  # stable: the keys of one tick keep their order
+        check(not browser.warnings, f"no console warning {browser.warnings}")
         check(sum(1 for _, what in steps if what != "shot") == 5,
               f"the five keys reached the arena ({steps})")
         played_png = os.path.join(work, "played.png")
@@ -496,8 +856,8 @@ def main():
 
         print("a watched versus match runs to its end and back to the hub")
         browser.click_control(hub["Command4"])
-        browser.wait_for("document.title !== 'モード選択'", 5, "the arena")
-        arena_title = browser.eval("document.title")
+        browser.wait_for("zorCaption !== 'モード選択'", 5, "the arena")
+        arena_title = browser.eval("zorCaption")
         time.sleep(2)
         browser.screenshot("arena.png")
         _, _, a = browser.canvas_pixels()
@@ -506,7 +866,7 @@ def main():
         check(a != b, f"the arena ({arena_title}) moves")
         busy, began = browser.busy_seconds(), time.time()
         scale = browser.eval("canvas.clientWidth / canvas.width")
-        browser.wait_for("document.title === 'モード選択'", 180, "the match's end")
+        browser.wait_for("zorCaption === 'モード選択'", 180, "the match's end")
         spent, lasted = browser.busy_seconds() - busy, time.time() - began
         check(True, "back at the hub after the match")
         print(f"  the page's main thread was busy {100 * spent / lasted:.1f} % of the last"
@@ -517,11 +877,11 @@ def main():
 
         print("an option changed survives a reload")
         browser.click_control(hub["Com(2)"])
-        browser.wait_for("document.title !== 'モード選択'", 5, "the options")
+        browser.wait_for("zorCaption !== 'モード選択'", 5, "the options")
         opts = desktop("key Return\nclick Com(2)\ndump\n", store)[0]["controls"]
         browser.click_control(opts["opt1(0)"])  # quota: 少なく
         browser.click_control(opts["iii(0)"])  # ＯＫ
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub again")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub again")
         browser.wait_for(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})"
                          ".includes('opti2=200')", 5, "the saved quota")
         time.sleep(0.5)  # the copy to IndexedDB is asynchronous
@@ -536,11 +896,11 @@ def main():
 
         print("the frame ticks keep 64 Hz on the page's clock, over a minute of arenas")
         browser.key("Enter")
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub after the reload")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub after the reload")
         while sum(v["span"] for v in visits.values()) < 60000:
             browser.click_control(hub["Command5"])  # the score trial, watched
             browser.wait_for("zorTicks.form === 'Form6'", 5, "the score trial")
-            browser.wait_for("document.title === 'モード選択'", 180, "the score trial's end")
+            browser.wait_for("zorCaption === 'モード選択'", 180, "the score trial's end")
             collect_visits(browser, visits)
         span = sum(v["span"] for v in visits.values()) / 1000
         ticks = sum(v["ticks"] for v in visits.values())
@@ -555,21 +915,22 @@ def main():
               f"the frame ticks ran at {FRAME_TICK_HZ} Hz within 1 %, never 100 ms behind")
 
         print("終了 ends the game; the page says so and starts it again")
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")
         browser.click_control(hub["Command2"])
         browser.wait_for("document.body.classList.contains('ended')", 5, "the ended message")
         check(browser.eval("getComputedStyle(document.getElementById('ended')).display") == "flex",
               "the page shows that the game has ended")
         browser.screenshot("ended.png")
         browser.eval("document.getElementById('restart').click()")
-        browser.wait_for("!document.body.classList.contains('ended') && " + FIRST_FRAME, 30,
+        browser.wait_for("document.body && !document.body.classList.contains('ended') && " +
+                         FIRST_FRAME, 30,
                          "the title after a restart")
-        check(browser.eval("document.title") == "ゾルバトンＳＰ", "started again at the title")
+        check(browser.eval("zorCaption") == "ゾルバトンＳＰ", "started again at the title")
         check(not browser.errors, f"no console error {browser.errors}")
 
         print("E in an arena ends the game")
         browser.key("Enter")
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub after the restart")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub after the restart")
         browser.click_control(hub["Com(0)"])
         browser.wait_for("zorTicks.form === 'Form4'", 5, "the versus arena")
         browser.key("KeyE")
@@ -584,14 +945,15 @@ def main():
         browser.wait_for(FIRST_FRAME, 30, "the first frame")
         check(not browser.eval(f"FS.analyzePath('{STORE_FILE}').exists"), "nothing stored yet")
         browser.eval("window.zorSaved = new Promise((done) => { const synced = Module.zorStoreSaved;"
-                     " Module.zorStoreSaved = () => { synced(); done(performance.now()); }; }), true")
+                     " Module.zorStoreSaved = () => { synced(); done([performance.now(), zorStoreAsked]); };"
+                     " }), true")
         browser.open_spare_tab()
         browser.key("Enter")
-        saved = browser.eval("zorSaved")
+        saved, asked = browser.eval("zorSaved")
         heard_at = time.time()
         # No page can outrun the browser's own write: the tab closes the moment the copy the
         # save started has reached the storage.
-        browser.wait_for("(window.zorStoreSyncs || 0) > 0", 10, "the save's copy in storage")
+        browser.wait_for(f"zorStoreSynced >= {asked}", 10, "the save's copy in storage")
         browser.close_tab()
         print(f"  the tab was closed {1000 * (time.time() - heard_at):.0f} ms after the test"
               f" heard of the save, as its copy reached the storage")
@@ -608,11 +970,11 @@ def main():
             " throw new DOMException('refused by the test', 'SecurityError'); } });"))
         browser.call("Page.navigate", url=url)
         browser.wait_for(FIRST_FRAME, 30, "the first frame without storage")
-        check("読めません" in browser.eval(STATUS), f"the page says the settings cannot be read"
+        check("読み込めませんでした" in browser.eval(STATUS), f"the page says the settings cannot be read"
               f" ({browser.eval(STATUS)!r})")
         browser.key("Enter", "Enter", 13)
-        browser.wait_for("document.title === 'モード選択'", 5, "the hub without storage")
-        browser.wait_for(STATUS + ".includes('保存できません')", 5, "the line about the save")
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub without storage")
+        browser.wait_for(STATUS + ".includes('保存できませんでした')", 5, "the line about the save")
         check(True, f"the hub opened and the page says the save failed ({browser.eval(STATUS)!r})")
         check(not browser.errors, f"no console error {browser.errors}")
     except Failure as e:
@@ -621,7 +983,8 @@ def main():
             print("console:", *browser.console[-20:], sep="\n  ", file=sys.stderr)
         return 1
     finally:
-        browser.close()
+        if browser:
+            browser.close()
         server.shutdown()
         shutil.rmtree(work, ignore_errors=True)
     print("test-web: all checks passed; screenshots in", OUT)

@@ -19,7 +19,7 @@ prefix=$deps/prefix
 jobs=${JOBS:-6}
 source "$root/tools/web/emscripten-env.sh"
 
-# Debian's release and the source packages (SDL2_mixer needs nothing beyond its WAVE decoder).
+# Debian's release and the source packages (SDL2_mixer's WAVE and Ogg Vorbis decoders are its own).
 suites=${ZOR_WEB_SUITES:-"bookworm bookworm-updates"}
 packages=(libsdl2 libsdl2-ttf libsdl2-mixer freetype harfbuzz libpng1.6 zlib)
 cflags=(-O2 -fno-exceptions)
@@ -195,12 +195,14 @@ build_sdl2_ttf() {
 }
 
 build_sdl2_mixer() {
-  # WAVE only: the tune arrives already rendered, as a WAVE file too.
+  # WAVE for the effects, Ogg Vorbis through its bundled stb_vorbis for the tune, which
+  # arrives already rendered.
   # shellcheck disable=SC2034  # read by compile through its name
-  local flags=("-I$prefix/include/SDL2" "-I$src/include" "-I$src/src" "-I$src/src/codecs" -DMUSIC_WAV)
+  local flags=("-I$prefix/include/SDL2" "-I$src/include" "-I$src/src" "-I$src/src/codecs" -DMUSIC_WAV
+    -DMUSIC_OGG -DOGG_USE_STB)
   compile SDL2_mixer flags \
     "$src"/src/{effect_position,effect_stereoreverse,effects_internal,mixer,music,utils}.c \
-    "$src"/src/codecs/{load_aiff,load_voc,mp3utils,music_wav}.c
+    "$src"/src/codecs/{load_aiff,load_voc,mp3utils,music_wav,music_ogg_stb}.c
   cp "$src/include/SDL_mixer.h" "$prefix/include/SDL2/"
 }
 
@@ -239,5 +241,5 @@ build sdl2 libsdl2 SDL2
 build freetype freetype FreeType
 build harfbuzz harfbuzz HarfBuzz
 build sdl2_ttf libsdl2-ttf SDL2_ttf harfbuzz
-build sdl2_mixer libsdl2-mixer SDL2_mixer
+build sdl2_mixer libsdl2-mixer SDL2_mixer ogg
 write_cmake_packages

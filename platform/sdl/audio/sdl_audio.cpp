@@ -330,22 +330,32 @@ private:
         }
     }
 
-    // The tune's WAVE, streamed from its file as it plays: it is larger than any effect.
+    // The tune's rendering, streamed from its file as it plays: it is larger than any effect.
+    // The compressed one (the page's) wins over a WAVE beside it.
     void load_rendered_tune(Sound& sound, const std::string& midi_path) {
-        const std::string path = midi_path.substr(0, midi_path.find_last_of('.')) + ".wav";
-        std::string head, error;
-        const FileRead read = read_regular_file_head(path, 12, head, error);
+        const std::string stem = midi_path.substr(0, midi_path.find_last_of('.'));
+        std::string path = stem + ".ogg", head, error;
+        FileRead read = read_regular_file_head(path, 12, head, error);
+        if (read == FileRead::missing) {
+            path = stem + ".wav";
+            read = read_regular_file_head(path, 12, head, error);
+        }
+        sound.awaited = read == FileRead::missing;
         if (read != FileRead::ok) {
+            if (sound.missing_told) return;
+            sound.missing_told = sound.awaited;
             queue_report("cannot play " + midi_path + ": its rendering " + path + " " +
-                         (read == FileRead::missing ? "is missing" : error));
+                         (sound.awaited ? "is missing" : error));
             return;
         }
-        if (!tag_at(head, 0, "RIFF") || !tag_at(head, 8, "WAVE")) {
-            queue_report("cannot play " + midi_path + ": " + path + " is not a WAVE file");
+        const bool ogg = tag_at(head, 0, "OggS");
+        if (!ogg && (!tag_at(head, 0, "RIFF") || !tag_at(head, 8, "WAVE"))) {
+            queue_report("cannot play " + midi_path + ": " + path +
+                         " is neither a WAVE nor an Ogg Vorbis file");
             return;
         }
         SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
-        if (source) sound.music = Mix_LoadMUSType_RW(source, MUS_WAV, 1);
+        if (source) sound.music = Mix_LoadMUSType_RW(source, ogg ? MUS_OGG : MUS_WAV, 1);
         if (!sound.music) {
             queue_report("cannot play " + midi_path + ": " + path + ": " + Mix_GetError());
             return;

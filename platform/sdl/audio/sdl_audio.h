@@ -9,8 +9,9 @@
 
 namespace zor {
 
-// Where a tune (a MIDI file) plays from: the synth, or the WAVE rendered from it at build time
-// beside it (`music1.mid` plays `music1.wav`, looped without a gap), for a build with no synth.
+// Where a tune (a MIDI file) plays from: the synth, or the rendering made from it at build time
+// beside it (`music1.mid` plays `music1.ogg`, else `music1.wav`, looped without a gap), for a
+// build with no synth.
 enum class TuneFiles { midi, rendered_wave };
 
 // Opens the audio device (the SDL audio subsystem is initialised here). With no device, no

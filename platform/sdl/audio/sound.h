@@ -19,6 +19,10 @@ struct Sound {
     std::optional<int64_t> length_us;
     bool loops = false;   // a rendered tune: it loops by itself, seamlessly
     bool failed = false;  // found unplayable while playing: never cued again
+    // A rendered tune whose file is not there yet (the page fetches it after its first frame):
+    // looked for again at each cue, told missing once.
+    bool awaited = false;
+    bool missing_told = false;
     // The synth's first message about this file; later ones are dropped.
     std::atomic<bool> synth_spoke{false};
     std::string synth_said;  // under the mixer's log lock

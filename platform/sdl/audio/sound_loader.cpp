@@ -54,7 +54,7 @@ Sound& SoundLoader::get(const std::string& path) {
     Entry& entry = entries_.try_emplace(path).first->second;
     if (entry.state == State::kLoading)
         loaded_.wait(lock, [&] { return entry.state == State::kReady; });
-    else if (entry.state != State::kReady)
+    else if (entry.state != State::kReady || entry.sound->awaited)
         read_entry(lock, entry, path);
     return *entry.sound;
 }

@@ -26,21 +26,33 @@ const Substitute kSubstitutes[] = {
 };
 
 // Where the IPA packages put the files (Debian and Ubuntu, Fedora, Arch). Starting fontconfig
-// costs about 10 ms and a megabyte, so it is asked only when these are not there.
+// costs about 10 ms and a megabyte, so it is asked only when these are not there. The page
+// carries copies cut to the game's characters, renamed as the fonts' licence asks of a
+// modified copy (tools/web/cut-fonts.py); the originals win where the page loads them.
+#ifdef __EMSCRIPTEN__
+constexpr bool kOnPage = true;
+#else
+constexpr bool kOnPage = false;
+#endif
+constexpr const char* cut_copy(const char* path) {
+    return kOnPage ? path : nullptr;
+}
+
 struct UsualPlace {
     const char* family;
-    const char* paths[3];
+    const char* paths[4];
 };
 const UsualPlace kUsualPlaces[] = {
     {"IPAGothic",
      {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "/usr/share/fonts/ipa-gothic/ipag.ttf",
-      "/usr/share/fonts/OTF/ipag.ttf"}},
+      "/usr/share/fonts/OTF/ipag.ttf", cut_copy("/fonts/zorubaton-gothic.ttf")}},
     {"IPAPGothic",
      {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
-      "/usr/share/fonts/ipa-pgothic/ipagp.ttf", "/usr/share/fonts/OTF/ipagp.ttf"}},
+      "/usr/share/fonts/ipa-pgothic/ipagp.ttf", "/usr/share/fonts/OTF/ipagp.ttf",
+      cut_copy("/fonts/zorubaton-pgothic.ttf")}},
     {"IPAMincho",
      {"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "/usr/share/fonts/ipa-mincho/ipam.ttf",
-      "/usr/share/fonts/OTF/ipam.ttf"}},
+      "/usr/share/fonts/OTF/ipam.ttf", cut_copy("/fonts/zorubaton-mincho.ttf")}},
 };
 
 const Substitute* substitute_for(const std::string& name) {
@@ -109,7 +121,7 @@ std::string usual_font_file(const std::string& family) {
     for (const UsualPlace& place : kUsualPlaces) {
         if (family != place.family) continue;
         for (const char* path : place.paths)
-            if (access(path, R_OK) == 0) return path;
+            if (path && access(path, R_OK) == 0) return path;
     }
     return "";
 }
