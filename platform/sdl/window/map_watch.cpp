@@ -1,5 +1,8 @@
 #include "platform/sdl/window/map_watch.h"
 
+// Only X11 waits for the server to map a window; the page and Windows show it at once (and the
+// page has no threads to watch with).
+#if defined(__linux__)
 #include <signal.h>
 #include <unistd.h>
 
@@ -68,3 +71,14 @@ void MapWatch::watch(std::chrono::milliseconds limit) {
 }
 
 }  // namespace zor
+
+#else
+
+namespace zor {
+
+MapWatch::MapWatch(std::chrono::milliseconds) {}
+MapWatch::~MapWatch() = default;
+
+}  // namespace zor
+
+#endif
