@@ -73,4 +73,13 @@ void DirectSurface::copy(SDL_Surface* sprite, const SDL_Rect& dst) {
     SDL_BlitSurface(sprite, nullptr, target, &at);
 }
 
+void DirectSurface::copy(SDL_Surface* sprite, const SDL_Rect& part, const SDL_Rect& dst) {
+    SDL_Surface* target = surface();
+    SDL_Rect clip = begin(target);
+    SDL_Rect from = part;
+    SDL_Rect at = dst;
+    SDL_SetClipRect(target, &clip);
+    SDL_BlitSurface(sprite, &from, target, &at);
+}
+
 }  // namespace zor

@@ -1,5 +1,5 @@
 // The surface a software renderer draws into, reached directly for the two things it does
-// slowly there: filling the background and copying pictures.
+// slowly there: filling the background and copying pictures and texts.
 #pragma once
 
 #include <SDL.h>
@@ -23,6 +23,8 @@ public:
     // Both draw as the renderer would, within its clip, after what it has queued so far.
     void fill(const SDL_Rect& rect, Color colour);
     void copy(SDL_Surface* sprite, const SDL_Rect& dst);
+    // Only the `part` of the sprite, at dst.
+    void copy(SDL_Surface* sprite, const SDL_Rect& part, const SDL_Rect& dst);
     // The format an opaque picture copies into the surface from fastest, row by row: the
     // surface's own where its pixels are 0x??RRGGBB words, else ARGB8888.
     Uint32 opaque_format() const;
