@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "platform/forms/color.h"
 
 namespace zor {
@@ -25,6 +27,10 @@ public:
     void copy(SDL_Surface* sprite, const SDL_Rect& dst);
     // Only the `part` of the sprite, at dst.
     void copy(SDL_Surface* sprite, const SDL_Rect& part, const SDL_Rect& dst);
+    // An opaque picture of `w` x `h` ARGB words scaled nearest-neighbour into dst, as a copy
+    // of it scaled beforehand would come out; false (nothing drawn) where the surface's pixels
+    // are not 0x??RRGGBB words.
+    bool copy_scaled(const uint32_t* argb, int w, int h, const SDL_Rect& dst);
     // The format an opaque picture copies into the surface from fastest, row by row: the
     // surface's own where its pixels are 0x??RRGGBB words, else ARGB8888.
     Uint32 opaque_format() const;

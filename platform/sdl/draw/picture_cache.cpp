@@ -76,7 +76,9 @@ bool has_pixels(const Picture& picture) {
 
 // Larger than this, a picture is left to SDL to scale as it draws.
 constexpr int kMaxScaledPixels = 1 << 20;
-constexpr int kMaxScaledPerFrame = 16;  // a picture resized every frame is left to SDL
+constexpr int kMaxScaledPerFrame = 16;
+// From this many pixels, an opaque picture is not kept scaled.
+constexpr int kDrawnScaledFrom = 64 * 64;  // a picture resized every frame is left to SDL
 
 }  // namespace
 
@@ -112,6 +114,13 @@ void PictureCache::draw(const Picture& given, const SDL_Rect& dst) {
     const Picture& picture = shown_at(given, dst.w, dst.h);
     if (!has_pixels(picture)) return;
     if (direct_.available()) {
+        // A large opaque picture (the title's) is scaled straight into the surface each time
+        // it is drawn: kept scaled, it would hold as many pixels as the window.
+        if (picture.width * picture.height >= kDrawnScaledFrom &&
+            std::none_of(picture.argb.begin(), picture.argb.end(),
+                         [](uint32_t argb) { return (argb >> 24) == 0; }) &&
+            direct_.copy_scaled(picture.argb.data(), picture.width, picture.height, dst))
+            return;
         if (SDL_Surface* sprite = sprite_for(picture, dst.w, dst.h)) {
             direct_.copy(sprite, dst);
             return;

@@ -177,21 +177,17 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
                         : std::numeric_limits<size_t>::max();
     const std::vector<std::string> lines =
         layout_lines(fit_count(font), text, wrap_width, max_lines);
-    // The alpha of blended glyphs is their coverage, whatever their colour.
-    const SDL_Color ink{255, 255, 255, 255};
+    // Shaded glyphs are 8-bit, each pixel its coverage: the alpha blended glyphs would have
+    // in any colour, at a quarter of the scratch memory.
+    const SDL_Color white{255, 255, 255, 255}, black{0, 0, 0, 255};
     std::vector<SDL_Surface*> rendered;
     int w = 0, h = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         SDL_Surface* s = nullptr;
-        if (!lines[i].empty()) {
-            if (SDL_Surface* raw = TTF_RenderUTF8_Blended(font, lines[i].c_str(), ink)) {
-                if (raw->format->format == SDL_PIXELFORMAT_ARGB8888) {
-                    s = raw;
-                } else {
-                    s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-                    SDL_FreeSurface(raw);
-                }
-            }
+        if (!lines[i].empty()) s = TTF_RenderUTF8_Shaded(font, lines[i].c_str(), white, black);
+        if (s && s->format->BytesPerPixel != 1) {
+            SDL_FreeSurface(s);
+            s = nullptr;
         }
         rendered.push_back(s);
         if (s) {
@@ -210,11 +206,9 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
             const int y0 = static_cast<int>(i) * line_height;
             // Lines may overlap by a row or two; the stronger coverage wins.
             for (int y = 0; y < s->h && y0 + y < h; ++y) {
-                const auto* src = reinterpret_cast<const uint32_t*>(
-                    static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+                const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
                 uint8_t* dst = block.coverage.data() + static_cast<size_t>(y0 + y) * w + x;
-                for (int px = 0; px < s->w; ++px)
-                    dst[px] = std::max(dst[px], static_cast<uint8_t>(src[px] >> 24));
+                for (int px = 0; px < s->w; ++px) dst[px] = std::max(dst[px], src[px]);
             }
         }
         int left = w, top = h, right = -1, bottom = -1;
