@@ -10,7 +10,7 @@ namespace zor {
 namespace {
 
 PictureRef title_icon() {
-    return art().title_icon;
+    return title_art().title_icon;
 }
 
 constexpr FormLayout kWindow{.caption = "ゾルバトンＳＰ",
@@ -21,7 +21,7 @@ constexpr FormLayout kWindow{.caption = "ゾルバトンＳＰ",
 }  // namespace
 
 PictureRef Form1::title_picture() {
-    return art().title;
+    return title_art().title;
 }
 
 Form1::Form1(Host& host, Module1& shared) : Form(host, "Form1"), shared_(shared) {

@@ -1,6 +1,7 @@
 #include "platform/sdl/text/sdl_fonts.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iostream>
 
@@ -34,6 +35,22 @@ constexpr bool kResizableFaces = true;
 #else
 constexpr bool kResizableFaces = false;
 #endif
+
+// The file mapped whole, so that FreeType's many small reads and seeks are reads of memory;
+// opened by name where it cannot be mapped.
+TTF_Font* open_mapped(const std::string& file, int pixels, std::unique_ptr<MappedFile>& mapped) {
+#ifndef __EMSCRIPTEN__  // the page's files are in memory already
+    auto whole = std::make_unique<MappedFile>(file);
+    if (whole->data() && whole->size() <= static_cast<size_t>(INT_MAX)) {
+        if (SDL_RWops* rw = SDL_RWFromConstMem(whole->data(), static_cast<int>(whole->size()))) {
+            TTF_Font* font = TTF_OpenFontRW(rw, 1, pixels);
+            if (font) mapped = std::move(whole);
+            return font;
+        }
+    }
+#endif
+    return TTF_OpenFont(file.c_str(), pixels);
+}
 
 }  // namespace
 
@@ -107,7 +124,7 @@ FontFace* FontLibrary::face_for(const std::string& file, int pixels) {
     auto it = faces_.find(key);
     if (it == faces_.end()) {
         FontFace face;
-        face.font = TTF_OpenFont(file.c_str(), pixels);
+        face.font = open_mapped(file, pixels, face.file);
         if (!face.font) {
             if (!reported_unopened_)
                 std::cerr << "zorubaton: cannot open font " << file << ": " << TTF_GetError()
@@ -120,7 +137,7 @@ FontFace* FontLibrary::face_for(const std::string& file, int pixels) {
             face.pixels = pixels;
             face.style = TTF_GetFontStyle(face.font);
         }
-        it = faces_.emplace(key, face).first;
+        it = faces_.emplace(key, std::move(face)).first;
     }
     return it->second.font ? &it->second : nullptr;
 }

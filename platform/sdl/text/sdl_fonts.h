@@ -4,12 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "platform/forms/control.h"
+#include "platform/os/mapped_file.h"
 #include "platform/sdl/text/text_layout.h"
 
 namespace zor {
@@ -19,6 +21,7 @@ struct FontFace {
     TTF_Font* font = nullptr;
     int pixels = 0;  // the size and style the face is set to now
     int style = 0;
+    std::unique_ptr<MappedFile> file;  // what the face reads, while it is open
 };
 
 // One size and style of a shared face.
