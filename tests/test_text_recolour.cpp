@@ -141,7 +141,10 @@ TEST(TextRecolour, NewCaptionsStayWithinTheBound) {
     OffscreenCanvas canvas(w, h);
     size_t peak = 0;
     for (int i = 0; i < 400; ++i) {
-        form.big.Caption = std::to_string(1000000 + i * 7919) + "点";
+        // Three lines each, so that the kept coverage reaches the bound within the frames a
+        // caption is kept for.
+        const std::string score = std::to_string(1000000 + i * 7919) + "点";
+        form.big.Caption = score + "\r\n" + score + "\r\n" + score;
         form.big.ForeColor = RGB(i % 256, 100, 255 - i % 256);
         canvas.draw(form, 4);
         peak = std::max(peak, canvas.text_cache_bytes());

@@ -26,7 +26,7 @@ constexpr uint64_t kSweepEveryFrames = 60;
 constexpr int kScratchRows = 16;
 
 size_t bytes_of(const TextBlock& block) {
-    return block.coverage.size() +
+    return block.coverage.bytes() +
            (block.texture ? static_cast<size_t>(block.w) * static_cast<size_t>(block.h) * 4 : 0);
 }
 
@@ -106,13 +106,17 @@ void TextCache::draw_straight(const TextBlock& block, const SDL_Rect& dst) {
     SDL_SetSurfaceBlendMode(scratch_,
                             block.background >= 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Each pixel's blend is its own, so strips come out as the whole block copied at once.
+    const CoverageColours colours(block.color, block.background);
+    row_.resize(static_cast<size_t>(seen.w));
     for (int top = seen.y; top < seen.y + seen.h; top += kScratchRows) {
         const int rows = std::min(kScratchRows, seen.y + seen.h - top);
-        const uint8_t* from = block.coverage.data() +
-                              static_cast<size_t>(top - dst.y) * static_cast<size_t>(block.w) +
-                              static_cast<size_t>(seen.x - dst.x);
-        colour_coverage(from, block.w, seen.w, rows, block.color, block.background,
-                        scratch_->pixels, scratch_->pitch);
+        for (int r = 0; r < rows; ++r) {
+            block.coverage.row(top + r - dst.y, seen.x - dst.x, seen.w, row_.data());
+            colours.colour(
+                row_.data(), seen.w,
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(scratch_->pixels) +
+                                            static_cast<ptrdiff_t>(r) * scratch_->pitch));
+        }
         direct_.copy(scratch_, {0, 0, seen.w, rows}, {seen.x, top, seen.w, rows});
     }
 }
@@ -135,8 +139,14 @@ SDL_Texture* TextCache::texture_of(const TextBlock& block) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(block.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    colour_coverage(block.coverage.data(), block.w, block.w, block.h, block.color, block.background,
-                    pixels, pitch);
+    const CoverageColours colours(block.color, block.background);
+    row_.resize(static_cast<size_t>(block.w));
+    for (int y = 0; y < block.h; ++y) {
+        block.coverage.row(y, 0, block.w, row_.data());
+        colours.colour(row_.data(), block.w,
+                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                   static_cast<ptrdiff_t>(y) * pitch));
+    }
     SDL_UnlockTexture(block.texture);
     block.texture_color = block.color;
     return block.texture;
@@ -196,7 +206,7 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
         }
     }
     if (w > 0 && h > 0) {
-        block.coverage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        std::vector<uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         for (size_t i = 0; i < rendered.size(); ++i) {
             const SDL_Surface* s = rendered[i];
             if (!s) continue;
@@ -207,13 +217,13 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
             // Lines may overlap by a row or two; the stronger coverage wins.
             for (int y = 0; y < s->h && y0 + y < h; ++y) {
                 const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-                uint8_t* dst = block.coverage.data() + static_cast<size_t>(y0 + y) * w + x;
+                uint8_t* dst = coverage.data() + static_cast<size_t>(y0 + y) * w + x;
                 for (int px = 0; px < s->w; ++px) dst[px] = std::max(dst[px], src[px]);
             }
         }
         int left = w, top = h, right = -1, bottom = -1;
         for (int y = 0; y < h; ++y) {
-            const uint8_t* row = block.coverage.data() + static_cast<size_t>(y) * w;
+            const uint8_t* row = coverage.data() + static_cast<size_t>(y) * w;
             for (int x = 0; x < w; ++x)
                 if (row[x]) {
                     left = std::min(left, x);
@@ -223,6 +233,7 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
                 }
         }
         if (right >= 0) block.ink = {left, top, right - left + 1, bottom - top + 1};
+        block.coverage = CoverageRuns(coverage.data(), w, h);
         block.w = w;
         block.h = h;
     }
@@ -242,6 +253,7 @@ void TextCache::keep_only_this_frame() {
     // The next screen's texts may be narrower.
     if (scratch_) SDL_FreeSurface(scratch_);
     scratch_ = nullptr;
+    row_ = {};
 }
 
 void TextCache::end_frame() {

@@ -14,6 +14,7 @@
 #include "platform/forms/color.h"
 #include "platform/forms/control.h"
 #include "platform/sdl/draw/direct_surface.h"
+#include "platform/sdl/text/coverage_runs.h"
 #include "platform/sdl/text/sdl_fonts.h"
 
 namespace zor {
@@ -21,10 +22,10 @@ namespace zor {
 struct TextBlock {
     int w = 0, h = 0;
     uint64_t last_used = 0;
-    SDL_Rect ink{0, 0, 0, 0};       // where its glyphs cover any pixel, in the block
-    Color color = 0;                // the colour it is drawn in
-    Color background = -1;          // composed onto this solid colour, or blended (-1)
-    std::vector<uint8_t> coverage;  // w x h, row by row: all that is kept of the glyphs
+    SDL_Rect ink{0, 0, 0, 0};  // where its glyphs cover any pixel, in the block
+    Color color = 0;           // the colour it is drawn in
+    Color background = -1;     // composed onto this solid colour, or blended (-1)
+    CoverageRuns coverage;     // all that is kept of the glyphs
     // Only where the text cannot be drawn straight into the surface: its pixels in the
     // colour they were last drawn in.
     mutable SDL_Texture* texture = nullptr;
@@ -92,6 +93,7 @@ private:
     // A few rows of pixels a drawn text is coloured into on its way to the surface: one
     // window-wide strip, whatever the texts' number and size.
     SDL_Surface* scratch_ = nullptr;
+    std::vector<uint8_t> row_;  // one row's coverage on its way there
 };
 
 }  // namespace zor
