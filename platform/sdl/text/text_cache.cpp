@@ -38,7 +38,8 @@ TextCache::TextCache(SDL_Renderer* renderer, DirectSurface& direct, bool recolou
 TextCache::~TextCache() {
     for (auto& [key, block] : texts_)
         if (block.texture) SDL_DestroyTexture(block.texture);
-    if (scratch_) SDL_FreeSurface(scratch_);
+    for (SDL_Surface* scratch : scratch_)
+        if (scratch) SDL_FreeSurface(scratch);
 }
 
 const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text, Color color,
@@ -97,14 +98,17 @@ void TextCache::draw_straight(const TextBlock& block, const SDL_Rect& dst) {
         SDL_RenderGetClipRect(renderer_, &clip);
         if (!SDL_IntersectRect(&clip, &dst, &seen)) return;
     }
-    if (!scratch_ || scratch_->w < seen.w) {
-        if (scratch_) SDL_FreeSurface(scratch_);
-        scratch_ =
+    // One strip for each blend mode: setting a surface's mode makes SDL map its copies anew,
+    // which allocates.
+    const bool opaque = block.background >= 0;
+    SDL_Surface*& scratch = scratch_[opaque ? 1 : 0];
+    if (!scratch || scratch->w < seen.w) {
+        if (scratch) SDL_FreeSurface(scratch);
+        scratch =
             SDL_CreateRGBSurfaceWithFormat(0, seen.w, kScratchRows, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!scratch_) return;
+        if (!scratch) return;
+        SDL_SetSurfaceBlendMode(scratch, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
-    SDL_SetSurfaceBlendMode(scratch_,
-                            block.background >= 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Each pixel's blend is its own, so strips come out as the whole block copied at once.
     const CoverageColours colours(block.color, block.background);
     row_.resize(static_cast<size_t>(seen.w));
@@ -112,12 +116,11 @@ void TextCache::draw_straight(const TextBlock& block, const SDL_Rect& dst) {
         const int rows = std::min(kScratchRows, seen.y + seen.h - top);
         for (int r = 0; r < rows; ++r) {
             block.coverage.row(top + r - dst.y, seen.x - dst.x, seen.w, row_.data());
-            colours.colour(
-                row_.data(), seen.w,
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(scratch_->pixels) +
-                                            static_cast<ptrdiff_t>(r) * scratch_->pitch));
+            colours.colour(row_.data(), seen.w,
+                           reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(scratch->pixels) +
+                                                       static_cast<ptrdiff_t>(r) * scratch->pitch));
         }
-        direct_.copy(scratch_, {0, 0, seen.w, rows}, {seen.x, top, seen.w, rows});
+        direct_.copy(scratch, {0, 0, seen.w, rows}, {seen.x, top, seen.w, rows});
     }
 }
 
@@ -251,8 +254,10 @@ void TextCache::keep_only_this_frame() {
         }
     }
     // The next screen's texts may be narrower.
-    if (scratch_) SDL_FreeSurface(scratch_);
-    scratch_ = nullptr;
+    for (SDL_Surface*& scratch : scratch_) {
+        if (scratch) SDL_FreeSurface(scratch);
+        scratch = nullptr;
+    }
     row_ = {};
 }
 

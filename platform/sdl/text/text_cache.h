@@ -92,8 +92,8 @@ private:
     uint64_t recolours_ = 0;
     // A few rows of pixels a drawn text is coloured into on its way to the surface: one
     // window-wide strip, whatever the texts' number and size.
-    SDL_Surface* scratch_ = nullptr;
-    std::vector<uint8_t> row_;  // one row's coverage on its way there
+    SDL_Surface* scratch_[2] = {nullptr, nullptr};  // blended, opaque
+    std::vector<uint8_t> row_;                      // one row's coverage on its way there
 };
 
 }  // namespace zor
