@@ -71,6 +71,20 @@ private:
     // The same key over the caller's text, so a frame's lookups copy no strings.
     using TextProbe =
         std::tuple<const SizedFont*, std::string_view, Color, Color, int, Alignment, int>;
+    // Keys and probes ordered alike, each seen as a probe (a tuple holding a string and one
+    // holding a view do not compare as they are everywhere).
+    struct KeyOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return as_probe(a) < as_probe(b);
+        }
+        template <class K>
+        static TextProbe as_probe(const K& k) {
+            return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k),
+                    std::get<4>(k), std::get<5>(k), std::get<6>(k)};
+        }
+    };
 
     TextBlock render(const SizedFont* font, const std::string& text, Color color, Color background,
                      int wrap_width, Alignment alignment, int seen_height);
@@ -84,7 +98,7 @@ private:
 
     SDL_Renderer* renderer_;
     DirectSurface& direct_;
-    std::map<TextKey, TextBlock, std::less<>> texts_;
+    std::map<TextKey, TextBlock, KeyOrder> texts_;
     size_t bytes_ = 0;
     bool recolour_;
     bool rendered_since_sweep_ = false;
