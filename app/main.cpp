@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     zor::WindowOptions& w = line.window;
     const std::string& script = line.script;
 
-    zor::art();  // decode every picture before the first frame
+    zor::title_art();  // before the first frame, which shows them
     const std::string program_folder = zor::data_folder("music1.mid");
     zor::ZorApplication app;
     if (headless) {

@@ -8,7 +8,7 @@
 #include "records/settings.h"
 
 int main() {
-    zor::art();  // decode every picture before the first frame
+    zor::title_art();  // before the first frame, which shows them
     // The game outlives main(): the page's animation frames drive it.
     static zor::ZorApplication app;
     zor::SettingsStore::after_each_save(zor::sync_page_storage);

@@ -2,7 +2,7 @@
 # What the resident memory holds the moment the first frame is presented, the game beside the
 # reference (bench/reference.cpp), under its own Xvfb: VmHWM, VmRSS and the largest mappings
 # (from /proc/PID/smaps), so that what sets the first frame's peak can be read off.
-#   bench/first_frame_memory.sh [SCALE]     (default 3; BENCH_DISPLAY=:N picks the display)
+#   bench/first_frame_memory.sh [SCALE]     (default 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
@@ -16,12 +16,18 @@ for f in /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf /usr/share/fonts/ipa
 done
 [[ -n $font ]] || font=$(fc-match -f '%{file}' IPAPGothic)
 work=$(mktemp -d)
-display=${BENCH_DISPLAY:-:$((90 + RANDOM % 100))}
-Xvfb "$display" -screen 0 2048x1600x24 -nolisten tcp >/dev/null 2>&1 &
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 2048x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
+exec 3>&-
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 0.5
-export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} XDG_CONFIG_HOME=$work
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  kill -0 $xvfb_pid 2>/dev/null || break
+  sleep 0.1
+done
+[[ -s $work/display ]] || { echo "bench/first_frame_memory.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} XDG_CONFIG_HOME=$work
 
 size=$(printf 'dump\n' | "$build/zorubaton" --headless |
   sed -n 's/.*"form":{[^}]*"Width":\([0-9.]*\),"Height":\([0-9.]*\).*/\1 \2/p')

@@ -56,13 +56,23 @@ Art decode() {
     a.arrow = with_small_variant(picture_from_xpm(ya_xpm, "YA"), picture_from_xpm(ya_16_xpm, "YA"));
     a.arrow_black = with_small_variant(picture_from_xpm(ya2b_xpm, "ya2(1)"),
                                        picture_from_xpm(ya2b_16_xpm, "ya2(1)"));
-    a.title = picture_from_xpm(image1_xpm, "Image1");
-    a.title_icon = renamed(a.kao[11], "Form1.Icon");
     a.highscore_icon = renamed(a.tam[1], "Form7.Icon");
     return a;
 }
 
+TitleArt decode_title() {
+    TitleArt a;
+    a.title = picture_from_xpm(image1_xpm, "Image1");
+    a.title_icon = picture_from_xpm(kao11_xpm, "Form1.Icon");
+    return a;
+}
+
 }  // namespace
+
+const TitleArt& title_art() {
+    static const TitleArt decoded = decode_title();
+    return decoded;
+}
 
 const Art& art() {
     static const Art decoded = decode();

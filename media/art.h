@@ -1,4 +1,5 @@
-// Every picture of the game, decoded once per run from the XPM sources compiled in.
+// Every picture of the game, decoded once per run from the XPM sources compiled in: the
+// title's on their own, so that the first frame waits for no other.
 #pragma once
 
 #include <array>
@@ -14,12 +15,17 @@ struct Art {
     PictureRef ball_layout;     // the balls' layout picture: tam(1)'s pixels
     PictureRef arrow;           // YA, ya2(0), YA2: white down arrow
     PictureRef arrow_black;     // ya2(1)
-    PictureRef title;           // Image1, 295 x 182
-    PictureRef title_icon;      // kao(11)'s pixels
     PictureRef highscore_icon;  // tam(1)'s pixels
 };
 
-// Decoded on the first call; call it at start-up so that no frame pays for it.
+struct TitleArt {
+    PictureRef title;       // Image1, 295 x 182
+    PictureRef title_icon;  // kao(11)'s pixels
+};
+
+// Each decoded on its first call: the title's before the first frame, the rest when a screen
+// first needs them (about a millisecond).
+const TitleArt& title_art();
 const Art& art();
 
 }  // namespace zor

@@ -16,7 +16,7 @@ namespace zor {
 namespace {
 
 PictureRef program_icon() {
-    return art().title_icon;
+    return title_art().title_icon;
 }
 
 constexpr FormLayout kWindow{

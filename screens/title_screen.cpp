@@ -11,7 +11,7 @@ namespace zor {
 namespace {
 
 PictureRef title_icon() {
-    return art().title_icon;
+    return title_art().title_icon;
 }
 
 constexpr FormLayout kWindow{.caption = "ゾルバトンＳＰ",
@@ -26,7 +26,7 @@ const FormLayout& Form1::window() {
 }
 
 PictureRef Form1::title_picture() {
-    return art().title;
+    return title_art().title;
 }
 
 Form1::Form1(Host& host, Module1& shared) : Form(host, kName), shared_(shared) {

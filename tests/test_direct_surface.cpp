@@ -59,9 +59,17 @@ TEST(DirectSurface, DrawsWhatTheRendererDraws) {
         form.Image1.picture = picture_from_xpm(opaque_xpm, "opaque");
         form.Image1.stretch = true;
     };
+    const auto large_opaque = [&] {  // as the title's: scaled straight into the surface
+        std::vector<uint32_t> argb(80 * 60);
+        for (size_t i = 0; i < argb.size(); ++i)
+            argb[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+        form.Image1.picture = make_picture("large", 80, 60, std::move(argb));
+        form.Image1.Width = 1710;  // by no whole multiple
+        form.Image1.Left = 200;
+    };
     for (const std::function<void()>& place :
          {std::function<void()>(stretched), std::function<void()>(past_the_edge),
-          std::function<void()>(opaque)}) {
+          std::function<void()>(opaque), std::function<void()>(large_opaque)}) {
         place();
         for (bool in_window : {false, true})  // a window's renderer queues its drawing
             for (int scale : {1, 3}) {

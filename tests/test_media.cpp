@@ -35,7 +35,7 @@ TEST(SpriteArt, IdentitiesAndMirrorsHoldExactly) {
     EXPECT_TRUE(mirror_of(*a.tam[2], *a.tam[0]));
     EXPECT_TRUE(same_pixels(*a.walker_layout, *a.kao[3]));
     EXPECT_TRUE(same_pixels(*a.ball_layout, *a.tam[1]));
-    EXPECT_TRUE(same_pixels(*a.title_icon, *a.kao[11]));
+    EXPECT_TRUE(same_pixels(*title_art().title_icon, *a.kao[11]));
     EXPECT_TRUE(same_pixels(*a.highscore_icon, *a.tam[1]));
     // The strides really differ from the standing frame and from each other.
     EXPECT_FALSE(same_pixels(*a.kao[1], *a.kao[0]));
@@ -77,8 +77,8 @@ TEST(SpriteArt, BankPicturesKeepToTheirSizeAndColours) {
     }
     EXPECT_FALSE(a.kao[17]);
     EXPECT_FALSE(a.kao[18]);
-    EXPECT_EQ(a.title->width, 295);
-    EXPECT_EQ(a.title->height, 182);
+    EXPECT_EQ(title_art().title->width, 295);
+    EXPECT_EQ(title_art().title->height, 182);
     ASSERT_TRUE(a.arrow->small);
     EXPECT_EQ(a.arrow->small->width, 16);
 }

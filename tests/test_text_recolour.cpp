@@ -141,7 +141,10 @@ TEST(TextRecolour, NewCaptionsStayWithinTheBound) {
     OffscreenCanvas canvas(w, h);
     size_t peak = 0;
     for (int i = 0; i < 400; ++i) {
-        form.big.Caption = std::to_string(1000000 + i * 7919) + "点";
+        // Three lines each, so that the kept coverage reaches the bound within the frames a
+        // caption is kept for.
+        const std::string score = std::to_string(1000000 + i * 7919) + "点";
+        form.big.Caption = score + "\r\n" + score + "\r\n" + score;
         form.big.ForeColor = RGB(i % 256, 100, 255 - i % 256);
         canvas.draw(form, 4);
         peak = std::max(peak, canvas.text_cache_bytes());
@@ -175,6 +178,47 @@ TEST(TextRecolour, AnotherScreenKeepsOnlyItsOwnTexts) {
     OffscreenCanvas again(w, h);
     again.draw(match, 4);
     EXPECT_EQ(canvas.pixels(), again.pixels());
+}
+
+// On the software renderer texts are coloured as they are copied straight into the window's
+// surface; through the renderer they are textures. Both show the same pixels, whole and in
+// changed parts that cut a text, blended, greyed and over a solid background, in one colour after
+// another.
+TEST(TextRecolour, TextDrawnStraightIsTextDrawnThroughTextures) {
+    testing::HostFixture fx;
+    Banners form(fx.host);
+    form.small.transparent = false;  // composed onto its own background
+    form.small.BackColor = RGB(200, 220, 240);
+    form.under.Width = 900;  // moving across the banner, so a changed part cuts its text
+    const Color colours[] = {RGB(128, 0, 0), RGB(1, 2, 3), RGB(254, 128, 7)};
+    for (bool in_window : {false, true})
+        for (int scale : {1, 3}) {
+            const int w = static_cast<int>(px_ceil(form.ScaleWidth, scale));
+            const int h = static_cast<int>(px_ceil(form.ScaleHeight, scale));
+            OffscreenCanvas straight(w, h, true, false, in_window);
+            OffscreenCanvas textures(w, h, true, true, in_window);
+            ASSERT_TRUE(straight.ok() && textures.ok());
+            for (Color colour : colours) {
+                SCOPED_TRACE("in a window " + std::to_string(in_window) + " scale " +
+                             std::to_string(scale) + " colour " + std::to_string(colour));
+                form.big.ForeColor = colour;
+                form.small.ForeColor = colour;
+                form.greyed.Left += 45;
+                for (int step = 0; step < 3; ++step) {
+                    straight.draw_changes(form, scale);
+                    textures.draw_changes(form, scale);
+                    EXPECT_EQ(straight.pixels(), textures.pixels());
+                    form.under.Left += 1200;
+                }
+                form.under.Left = 0;
+            }
+            straight.draw(form, scale);
+            textures.draw(form, scale);
+            EXPECT_EQ(straight.pixels(), textures.pixels());
+            // What is kept of a text drawn straight is its coverage, a byte a pixel, where a
+            // texture holds four.
+            EXPECT_LE(straight.text_cache_bytes() * 4, textures.text_cache_bytes() + 3);
+        }
 }
 
 }  // namespace

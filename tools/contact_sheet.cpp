@@ -73,11 +73,11 @@ public:
             }
             top += panel_height;
         }
-        const Picture& t = *art().title;
+        const Picture& t = *title_art().title;
         Control& title = make(ControlKind::Picture, "Image1", nullptr);
         title.Left = 0, title.Top = top, title.Width = t.width * kZoom * kPx;
         title.Height = t.height * kZoom * kPx;
-        title.picture = art().title;
+        title.picture = title_art().title;
         title.stretch = true;
         ScaleWidth = std::max(kColumns * kCell, title.Width);
         ScaleHeight = top + title.Height;

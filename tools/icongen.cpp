@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: icongen DIR SIZE...\n";
         return 2;
     }
-    const zor::Picture& icon = *zor::art().title_icon;
+    const zor::Picture& icon = *zor::title_art().title_icon;
     for (int i = 2; i < argc; ++i) {
         const int size = std::atoi(argv[i]);
         if (size < 1 || size > 1024) {

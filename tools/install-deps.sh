@@ -11,7 +11,7 @@ packages=(
 )
 for option in "$@"; do
   case $option in
-    --with-window-tools) packages+=(xvfb xauth imagemagick xdotool time openbox x11-utils) ;;
+    --with-window-tools) packages+=(xvfb xauth imagemagick xdotool time openbox x11-utils xtrace) ;;
     # `make deb` and its test: shlibdeps, the checker, a window to play the package in.
     --with-package-tools) packages+=(dpkg-dev file lintian man-db xvfb xauth x11-utils imagemagick xdotool) ;;
     # libFuzzer and its sanitizers: only for the `fuzz` preset (fuzz/run.sh), never for CI.

@@ -66,6 +66,7 @@ PictureRef make_picture(std::string name, int width, int height, std::vector<uin
     if (width > 0 && height > 0 && p->argb.size() >= static_cast<size_t>(width) * height)
         p->opaque = opaque_box(width, height, p->argb);
     p->id = next_picture_id++;
+    p->pixels_id = p->id;
     return p;
 }
 

@@ -19,7 +19,10 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> argb;  // row-major, alpha 0 or 255
-    uint64_t id = 0;             // unique per picture ever made; renderers cache by it
+    uint64_t id = 0;             // unique per picture ever made
+    // Shared by the pictures that hold these very pixels (a picture renamed): renderers cache
+    // by it, so that such pictures are kept once.
+    uint64_t pixels_id = 0;
     // An icon's smaller image, drawn instead where the destination has exactly its size.
     std::shared_ptr<const Picture> small;
     // Around every pixel that is not clear (empty when none is); unknown, so the whole

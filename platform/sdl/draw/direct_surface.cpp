@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace zor {
 
@@ -59,6 +60,32 @@ void DirectSurface::fill(const SDL_Rect& rect, Color colour) {
         std::memcpy(row(y), first, static_cast<size_t>(area.w) * 4);
 }
 
+bool DirectSurface::copy_scaled(const uint32_t* argb, int w, int h, const SDL_Rect& dst) {
+    SDL_Surface* target = surface();
+    const Uint32 format = target->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_Rect area{};
+    const SDL_Rect clip = begin(target);
+    if (!SDL_IntersectRect(&clip, &dst, &area)) return true;
+    // Each destination pixel samples the source at its centre.
+    thread_local std::vector<int> column;
+    column.resize(static_cast<size_t>(area.w));
+    for (int x = 0; x < area.w; ++x)
+        column[static_cast<size_t>(x)] =
+            static_cast<int>((2 * static_cast<int64_t>(area.x - dst.x + x) + 1) * w /
+                             (2 * static_cast<int64_t>(dst.w)));
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const int sy = static_cast<int>((2 * static_cast<int64_t>(y - dst.y) + 1) * h /
+                                        (2 * static_cast<int64_t>(dst.h)));
+        const uint32_t* src = argb + static_cast<size_t>(sy) * static_cast<size_t>(w);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) +
+                                                static_cast<size_t>(y) * target->pitch) +
+                    area.x;
+        for (int x = 0; x < area.w; ++x) out[x] = src[column[static_cast<size_t>(x)]];
+    }
+    return true;
+}
+
 Uint32 DirectSurface::opaque_format() const {
     const SDL_Surface* s = surface();
     if (s && s->format->format == SDL_PIXELFORMAT_RGB888) return SDL_PIXELFORMAT_RGB888;
@@ -71,6 +98,15 @@ void DirectSurface::copy(SDL_Surface* sprite, const SDL_Rect& dst) {
     SDL_Rect at = dst;
     SDL_SetClipRect(target, &clip);
     SDL_BlitSurface(sprite, nullptr, target, &at);
+}
+
+void DirectSurface::copy(SDL_Surface* sprite, const SDL_Rect& part, const SDL_Rect& dst) {
+    SDL_Surface* target = surface();
+    SDL_Rect clip = begin(target);
+    SDL_Rect from = part;
+    SDL_Rect at = dst;
+    SDL_SetClipRect(target, &clip);
+    SDL_BlitSurface(sprite, &from, target, &at);
 }
 
 }  // namespace zor

@@ -1,8 +1,10 @@
 // The surface a software renderer draws into, reached directly for the two things it does
-// slowly there: filling the background and copying pictures.
+// slowly there: filling the background and copying pictures and texts.
 #pragma once
 
 #include <SDL.h>
+
+#include <cstdint>
 
 #include "platform/forms/color.h"
 
@@ -23,6 +25,12 @@ public:
     // Both draw as the renderer would, within its clip, after what it has queued so far.
     void fill(const SDL_Rect& rect, Color colour);
     void copy(SDL_Surface* sprite, const SDL_Rect& dst);
+    // Only the `part` of the sprite, at dst.
+    void copy(SDL_Surface* sprite, const SDL_Rect& part, const SDL_Rect& dst);
+    // An opaque picture of `w` x `h` ARGB words scaled nearest-neighbour into dst, as a copy
+    // of it scaled beforehand would come out; false (nothing drawn) where the surface's pixels
+    // are not 0x??RRGGBB words.
+    bool copy_scaled(const uint32_t* argb, int w, int h, const SDL_Rect& dst);
     // The format an opaque picture copies into the surface from fastest, row by row: the
     // surface's own where its pixels are 0x??RRGGBB words, else ARGB8888.
     Uint32 opaque_format() const;

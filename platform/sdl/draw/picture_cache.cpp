@@ -36,7 +36,7 @@ void PictureCache::end_frame() {
 }
 
 SDL_Texture* PictureCache::texture_for(const Picture& picture) {
-    const auto it = textures_.find(picture.id);
+    const auto it = textures_.find(picture.pixels_id);
     if (it != textures_.end()) {
         it->second.last_used = frame_;
         return it->second.item;
@@ -47,7 +47,7 @@ SDL_Texture* PictureCache::texture_for(const Picture& picture) {
     SDL_UpdateTexture(t, nullptr, picture.argb.data(), picture.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    textures_[picture.id] = {t, frame_};
+    textures_[picture.pixels_id] = {t, frame_};
     return t;
 }
 
@@ -76,12 +76,14 @@ bool has_pixels(const Picture& picture) {
 
 // Larger than this, a picture is left to SDL to scale as it draws.
 constexpr int kMaxScaledPixels = 1 << 20;
-constexpr int kMaxScaledPerFrame = 16;  // a picture resized every frame is left to SDL
+constexpr int kMaxScaledPerFrame = 16;
+// From this many pixels, an opaque picture is not kept scaled.
+constexpr int kDrawnScaledFrom = 64 * 64;  // a picture resized every frame is left to SDL
 
 }  // namespace
 
 SDL_Surface* PictureCache::sprite_for(const Picture& picture, int w, int h) {
-    const auto key = std::make_tuple(picture.id, w, h);
+    const auto key = std::make_tuple(picture.pixels_id, w, h);
     if (const auto it = sprites_.find(key); it != sprites_.end()) {
         it->second.last_used = frame_;
         return it->second.item;
@@ -112,6 +114,13 @@ void PictureCache::draw(const Picture& given, const SDL_Rect& dst) {
     const Picture& picture = shown_at(given, dst.w, dst.h);
     if (!has_pixels(picture)) return;
     if (direct_.available()) {
+        // A large opaque picture (the title's) is scaled straight into the surface each time
+        // it is drawn: kept scaled, it would hold as many pixels as the window.
+        if (picture.width * picture.height >= kDrawnScaledFrom &&
+            std::none_of(picture.argb.begin(), picture.argb.end(),
+                         [](uint32_t argb) { return (argb >> 24) == 0; }) &&
+            direct_.copy_scaled(picture.argb.data(), picture.width, picture.height, dst))
+            return;
         if (SDL_Surface* sprite = sprite_for(picture, dst.w, dst.h)) {
             direct_.copy(sprite, dst);
             return;
@@ -122,7 +131,7 @@ void PictureCache::draw(const Picture& given, const SDL_Rect& dst) {
     const bool rescale = software_ && (dst.w != picture.width || dst.h != picture.height) &&
                          static_cast<int64_t>(dst.w) * dst.h <= kMaxScaledPixels;
     if (rescale) {
-        const auto key = std::make_tuple(picture.id, dst.w, dst.h);
+        const auto key = std::make_tuple(picture.pixels_id, dst.w, dst.h);
         auto it = scaled_.find(key);
         if (it == scaled_.end() && scaled_this_frame_ < kMaxScaledPerFrame) {
             ++scaled_this_frame_;

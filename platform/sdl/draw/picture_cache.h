@@ -1,6 +1,6 @@
-// Pictures as textures, made once per picture and, on the software renderer, once per size
-// a picture is shown at; there, where its surface can be reached, as run-length coded
-// surfaces copied straight into it.
+// Pictures as textures, made once per picture (pictures of the same pixels are one) and, on
+// the software renderer, once per size a picture is shown at; there, where its surface can be
+// reached, as run-length coded surfaces copied straight into it.
 #pragma once
 
 #include <SDL.h>
@@ -47,8 +47,8 @@ private:
     SDL_Renderer* renderer_;
     DirectSurface& direct_;
     bool software_ = false;
-    std::map<uint64_t, CachedTexture> textures_;                       // by picture id
-    std::map<std::tuple<uint64_t, int, int>, CachedTexture> scaled_;   // by id, width, height
+    std::map<uint64_t, CachedTexture> textures_;                      // by pixels_id
+    std::map<std::tuple<uint64_t, int, int>, CachedTexture> scaled_;  // by pixels_id, width, height
     std::map<std::tuple<uint64_t, int, int>, CachedSurface> sprites_;  // the same
     int scaled_this_frame_ = 0;
     uint64_t frame_ = 0;

@@ -86,7 +86,7 @@ FormRenderer::FormRenderer(SDL_Renderer* renderer, FontLibrary& fonts, bool reco
     : renderer_(renderer),
       direct_(renderer),
       pictures_(renderer, direct_),
-      text_(renderer, fonts, recolour_text) {}
+      text_(renderer, direct_, fonts, recolour_text) {}
 
 FormRenderer::~FormRenderer() = default;
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/text/sdl_fonts.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iostream>
 #include <vector>
@@ -39,6 +40,22 @@ constexpr bool kResizableFaces = true;
 #else
 constexpr bool kResizableFaces = false;
 #endif
+
+// The file mapped whole, so that FreeType's many small reads and seeks are reads of memory;
+// opened by name where it cannot be mapped.
+TTF_Font* open_mapped(const std::string& file, int pixels, std::unique_ptr<MappedFile>& mapped) {
+#ifndef __EMSCRIPTEN__  // the page's files are in memory already
+    auto whole = std::make_unique<MappedFile>(file);
+    if (whole->data() && whole->size() <= static_cast<size_t>(INT_MAX)) {
+        if (SDL_RWops* rw = SDL_RWFromConstMem(whole->data(), static_cast<int>(whole->size()))) {
+            TTF_Font* font = TTF_OpenFontRW(rw, 1, pixels);
+            if (font) mapped = std::move(whole);
+            return font;
+        }
+    }
+#endif
+    return TTF_OpenFont(file.c_str(), pixels);
+}
 
 }  // namespace
 
@@ -124,7 +141,7 @@ FontFace* FontLibrary::face_for(const std::string& file, int pixels) {
     auto it = faces_.find(key);
     if (it == faces_.end()) {
         FontFace face;
-        face.font = TTF_OpenFont(file.c_str(), pixels);
+        face.font = open_mapped(file, pixels, face.file);
         if (!face.font) {
             if (!reported_unopened_)
                 std::cerr << "zorubaton: cannot open font " << file << ": " << TTF_GetError()
@@ -138,7 +155,7 @@ FontFace* FontLibrary::face_for(const std::string& file, int pixels) {
             face.style = TTF_GetFontStyle(face.font);
             face.own_style = face.style;
         }
-        it = faces_.emplace(key, face).first;
+        it = faces_.emplace(key, std::move(face)).first;
     }
     return it->second.font ? &it->second : nullptr;
 }
@@ -192,10 +209,15 @@ int advance_of(const SizedFont& font, TTF_Font* f, uint32_t c) {
     return advance + font.overstrike();
 }
 
-SDL_Surface* as_argb(SDL_Surface* raw) {
-    if (!raw || raw->format->format == SDL_PIXELFORMAT_ARGB8888) return raw;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
+// Shaded glyphs are 8-bit, each pixel its coverage: the alpha blended glyphs would have in any
+// colour, at a quarter of the memory.
+constexpr SDL_Color kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+
+SDL_Surface* as_coverage(SDL_Surface* s) {
+    if (s && s->format->BytesPerPixel != 1) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
     return s;
 }
 
@@ -230,10 +252,11 @@ int line_width(const SizedFont& font, const std::string& line) {
     return pen;
 }
 
-SDL_Surface* render_line(const SizedFont& font, const std::string& line, SDL_Color ink) {
+SDL_Surface* render_line_coverage(const SizedFont& font, const std::string& line) {
     TTF_Font* f = font.use();
     if (line.empty()) return nullptr;
-    if (!font.overstrike()) return as_argb(TTF_RenderUTF8_Blended(f, line.c_str(), ink));
+    if (!font.overstrike())
+        return as_coverage(TTF_RenderUTF8_Shaded(f, line.c_str(), kWhite, kBlack));
     struct Placed {
         SDL_Surface* glyph;
         int x;
@@ -241,7 +264,7 @@ SDL_Surface* render_line(const SizedFont& font, const std::string& line, SDL_Col
     std::vector<Placed> glyphs;
     int pen = 0, w = 0, h = std::max(1, TTF_FontHeight(f));
     for (const uint32_t c : code_points(line.c_str())) {
-        if (SDL_Surface* g = as_argb(TTF_RenderGlyph32_Blended(f, c, ink))) {
+        if (SDL_Surface* g = as_coverage(TTF_RenderGlyph32_Shaded(f, c, kWhite, kBlack))) {
             glyphs.push_back({g, pen});
             w = std::max(w, pen + g->w + font.overstrike());
             h = std::max(h, g->h);
@@ -250,19 +273,17 @@ SDL_Surface* render_line(const SizedFont& font, const std::string& line, SDL_Col
     }
     w = std::max(w, pen);
     SDL_Surface* out =
-        w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8) : nullptr;
+    if (out) SDL_memset(out->pixels, 0, static_cast<size_t>(out->pitch) * out->h);
     for (const Placed& p : glyphs) {
         // The glyph again at each pixel of the thickness; where boxes overlap the stronger
         // coverage wins.
         for (int k = 0; out && k <= font.overstrike(); ++k)
             for (int y = 0; y < p.glyph->h; ++y) {
-                const auto* src = reinterpret_cast<const uint32_t*>(
-                    static_cast<const uint8_t*>(p.glyph->pixels) + y * p.glyph->pitch);
-                auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
-                                                        y * out->pitch) +
-                            p.x + k;
-                for (int x = 0; x < p.glyph->w; ++x)
-                    if ((src[x] >> 24) > (dst[x] >> 24)) dst[x] = src[x];
+                const uint8_t* src =
+                    static_cast<const uint8_t*>(p.glyph->pixels) + y * p.glyph->pitch;
+                uint8_t* dst = static_cast<uint8_t*>(out->pixels) + y * out->pitch + p.x + k;
+                for (int x = 0; x < p.glyph->w; ++x) dst[x] = std::max(dst[x], src[x]);
             }
         SDL_FreeSurface(p.glyph);
     }

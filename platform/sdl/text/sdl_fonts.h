@@ -4,12 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "platform/forms/control.h"
+#include "platform/os/mapped_file.h"
 #include "platform/sdl/text/text_layout.h"
 
 namespace zor {
@@ -19,7 +21,8 @@ struct FontFace {
     TTF_Font* font = nullptr;
     int pixels = 0;  // the size and style the face is set to now
     int style = 0;
-    int own_style = 0;  // the file's: bold where the face is a bold one
+    int own_style = 0;                 // the file's: bold where the face is a bold one
+    std::unique_ptr<MappedFile> file;  // what the face reads, while it is open
 };
 
 // One size and style of a shared face.
@@ -79,10 +82,10 @@ private:
 FitCount fit_count(TTF_Font* font);
 
 // A line as drawn in the font, its overstrike included: its count of what fits, its width in
-// pixels (-1 when it cannot be measured) and its picture in `ink` (ARGB8888; null for an empty
-// line or on failure).
+// pixels (-1 when it cannot be measured) and its glyphs' coverage, a byte a pixel (null for an
+// empty line or on failure).
 FitCount fit_count(const SizedFont& font);
 int line_width(const SizedFont& font, const std::string& line);
-SDL_Surface* render_line(const SizedFont& font, const std::string& line, SDL_Color ink);
+SDL_Surface* render_line_coverage(const SizedFont& font, const std::string& line);
 
 }  // namespace zor

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "platform/os/freed_memory.h"
+#include "platform/sdl/text/coverage_colour.h"
 #include "platform/sdl/text/text_layout.h"
 
 namespace zor {
 namespace {
 
 // Blended text is its colour under an alpha that does not depend on the colour, so a caption
-// whose colour changes keeps its texture with the colour written in anew: the same pixels as a
-// texture rendered in that colour. (Colour modulation of a white texture is not: SDL's software
+// whose colour changes keeps its coverage and is drawn in the new colour: the same pixels as
+// text rendered in that colour. (Colour modulation of a white texture is not: SDL's software
 // blitter rounds a modulated blend differently, off by one in hundreds of pixels.)
 constexpr Color kAnyColour = -1;
 
@@ -21,21 +22,24 @@ constexpr Color kAnyColour = -1;
 constexpr uint64_t kEvictAfterFrames = 192;
 constexpr uint64_t kSweepEveryFrames = 60;
 
+// Rows coloured at a time on the way to the surface.
+constexpr int kScratchRows = 16;
+
 size_t bytes_of(const TextBlock& block) {
-    return static_cast<size_t>(block.w) * static_cast<size_t>(block.h) * 4 + block.coverage.size();
+    return block.coverage.bytes() +
+           (block.texture ? static_cast<size_t>(block.w) * static_cast<size_t>(block.h) * 4 : 0);
 }
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, bool recolour)
-    : renderer_(renderer), recolour_(recolour) {
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+TextCache::TextCache(SDL_Renderer* renderer, DirectSurface& direct, bool recolour)
+    : renderer_(renderer), direct_(direct), recolour_(recolour) {}
 
 TextCache::~TextCache() {
     for (auto& [key, block] : texts_)
         if (block.texture) SDL_DestroyTexture(block.texture);
+    for (SDL_Surface* scratch : scratch_)
+        if (scratch) SDL_FreeSurface(scratch);
 }
 
 const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text, Color color,
@@ -50,8 +54,8 @@ const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text,
     auto it = find(recolourable ? kAnyColour : color);
     if (recolourable && it != texts_.end() && it->second.color != color) {
         // The same caption shown in two colours at once (one on each side, or a disabled
-        // text's white copy under it) keeps a texture of each colour, not a recolour each way
-        // each frame.
+        // text's white copy under it) keeps a block of each colour, so that a texture of it
+        // is not recoloured each way each frame.
         const auto own = find(color);
         if (own != texts_.end() || it->second.last_used == frame_) {
             recolourable = false;
@@ -60,8 +64,8 @@ const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text,
     }
     const Color key_color = recolourable ? kAnyColour : color;
     if (it == texts_.end()) {
-        TextBlock block = render(sized, text, color, background, wrap_width, alignment, seen_height,
-                                 recolourable);
+        TextBlock block =
+            render(sized, text, color, background, wrap_width, alignment, seen_height);
         rendered_since_sweep_ = true;
         make_room(bytes_of(block));
         bytes_ += bytes_of(block);
@@ -73,12 +77,88 @@ const TextBlock* TextCache::get(const SizedFont* sized, const std::string& text,
     }
     TextBlock& found = it->second;
     found.last_used = frame_;
-    if (!found.texture) return nullptr;
-    if (found.color != color) {
-        recolour(found, color);
+    found.color = color;
+    if (found.w <= 0) return nullptr;
+    return &found;
+}
+
+void TextCache::draw(const TextBlock& block, int x, int y) {
+    const SDL_Rect dst{x, y, block.w, block.h};
+    if (direct_.available()) {
+        draw_straight(block, dst);
+        return;
+    }
+    if (SDL_Texture* texture = texture_of(block)) SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+}
+
+void TextCache::draw_straight(const TextBlock& block, const SDL_Rect& dst) {
+    SDL_Rect seen = dst;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&clip, &dst, &seen)) return;
+    }
+    // One strip for each blend mode: setting a surface's mode makes SDL map its copies anew,
+    // which allocates.
+    const bool opaque = block.background >= 0;
+    SDL_Surface*& scratch = scratch_[opaque ? 1 : 0];
+    if (!scratch || scratch->w < seen.w) {
+        if (scratch) SDL_FreeSurface(scratch);
+        scratch =
+            SDL_CreateRGBSurfaceWithFormat(0, seen.w, kScratchRows, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!scratch) return;
+        SDL_SetSurfaceBlendMode(scratch, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    // Each pixel's blend is its own, so strips come out as the whole block copied at once.
+    const CoverageColours colours(block.color, block.background);
+    row_.resize(static_cast<size_t>(seen.w));
+    for (int top = seen.y; top < seen.y + seen.h; top += kScratchRows) {
+        const int rows = std::min(kScratchRows, seen.y + seen.h - top);
+        for (int r = 0; r < rows; ++r) {
+            block.coverage.row(top + r - dst.y, seen.x - dst.x, seen.w, row_.data());
+            colours.colour(row_.data(), seen.w,
+                           reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(scratch->pixels) +
+                                                       static_cast<ptrdiff_t>(r) * scratch->pitch));
+        }
+        direct_.copy(scratch, {0, 0, seen.w, rows}, {seen.x, top, seen.w, rows});
+    }
+}
+
+SDL_Texture* TextCache::texture_of(const TextBlock& block) {
+    if (block.texture && block.texture_color == block.color) return block.texture;
+    const bool made = !block.texture;
+    if (made) {
+        block.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, block.w, block.h);
+        if (!block.texture) return nullptr;
+        SDL_SetTextureBlendMode(block.texture,
+                                block.background >= 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const size_t bytes = static_cast<size_t>(block.w) * static_cast<size_t>(block.h) * 4;
+        make_room(bytes);
+        bytes_ += bytes;
+    } else {
         ++recolours_;
     }
-    return &found;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(block.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    const CoverageColours colours(block.color, block.background);
+    row_.resize(static_cast<size_t>(block.w));
+    for (int y = 0; y < block.h; ++y) {
+        block.coverage.row(y, 0, block.w, row_.data());
+        colours.colour(row_.data(), block.w,
+                       reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                   static_cast<ptrdiff_t>(y) * pitch));
+    }
+    SDL_UnlockTexture(block.texture);
+    block.texture_color = block.color;
+    return block.texture;
+}
+
+void TextCache::drop(const TextBlock& block) {
+    bytes_ -= bytes_of(block);
+    if (block.texture) SDL_DestroyTexture(block.texture);
+    block.texture = nullptr;
 }
 
 void TextCache::make_room(size_t needed) {
@@ -91,63 +171,38 @@ void TextCache::make_room(size_t needed) {
                 (oldest == texts_.end() || it->second.last_used < oldest->second.last_used))
                 oldest = it;
         if (oldest == texts_.end()) return;
-        bytes_ -= bytes_of(oldest->second);
-        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        drop(oldest->second);
         texts_.erase(oldest);
     }
 }
 
-void TextCache::recolour(TextBlock& block, Color color) const {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(block.texture, nullptr, &pixels, &pitch) != 0) return;
-    const uint32_t rgb = static_cast<uint32_t>(red_of(color)) << 16 |
-                         static_cast<uint32_t>(green_of(color)) << 8 |
-                         static_cast<uint32_t>(blue_of(color));
-    const uint8_t* kept = block.coverage.empty() ? nullptr : block.coverage.data();
-    for (int y = 0; y < block.h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < block.w; ++x) {
-            const uint32_t alpha = kept ? *kept++ : row[x] >> 24;
-            row[x] = alpha ? alpha << 24 | rgb : 0;
-        }
-    }
-    SDL_UnlockTexture(block.texture);
-    block.color = color;
-}
-
 TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Color color,
-                            Color background, int wrap_width, Alignment alignment, int seen_height,
-                            bool recolourable) {
+                            Color background, int wrap_width, Alignment alignment,
+                            int seen_height) {
     TTF_Font* font = sized->use();
     TextBlock block;
     block.last_used = frame_;
+    block.color = color;
+    block.background = background;
     const int line_height = std::max(1, TTF_FontHeight(font));
     const size_t max_lines =
         seen_height > 0 ? static_cast<size_t>((seen_height + line_height - 1) / line_height)
                         : std::numeric_limits<size_t>::max();
     const std::vector<std::string> lines =
         layout_lines(fit_count(*sized), text, wrap_width, max_lines);
-    const SDL_Color ink{static_cast<Uint8>(red_of(color)), static_cast<Uint8>(green_of(color)),
-                        static_cast<Uint8>(blue_of(color)), 255};
     std::vector<SDL_Surface*> rendered;
     int w = 0, h = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        SDL_Surface* s = render_line(*sized, lines[i], ink);
+        SDL_Surface* s = render_line_coverage(*sized, lines[i]);
         rendered.push_back(s);
         if (s) {
             w = std::max(w, s->w);
             h = std::max(h, static_cast<int>(i) * line_height + s->h);
         }
     }
-    // One line is its own block: no copy to compose it into.
-    const bool alone = rendered.size() == 1;
-    SDL_Surface* out =
-        alone ? rendered[0]
-              : (w > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)
-                       : nullptr);
-    if (out) {
-        for (size_t i = 0; i < rendered.size() && !alone; ++i) {
+    if (w > 0 && h > 0) {
+        std::vector<uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        for (size_t i = 0; i < rendered.size(); ++i) {
             const SDL_Surface* s = rendered[i];
             if (!s) continue;
             int x = 0;
@@ -156,21 +211,16 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
             const int y0 = static_cast<int>(i) * line_height;
             // Lines may overlap by a row or two; the stronger coverage wins.
             for (int y = 0; y < s->h && y0 + y < h; ++y) {
-                const auto* src = reinterpret_cast<const uint32_t*>(
-                    static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-                auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
-                                                        (y0 + y) * out->pitch) +
-                            x;
-                for (int px = 0; px < s->w; ++px)
-                    if ((src[px] >> 24) > (dst[px] >> 24)) dst[px] = src[px];
+                const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+                uint8_t* dst = coverage.data() + static_cast<size_t>(y0 + y) * w + x;
+                for (int px = 0; px < s->w; ++px) dst[px] = std::max(dst[px], src[px]);
             }
         }
         int left = w, top = h, right = -1, bottom = -1;
         for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(out->pixels) + y * out->pitch);
+            const uint8_t* row = coverage.data() + static_cast<size_t>(y) * w;
             for (int x = 0; x < w; ++x)
-                if (row[x] >> 24) {
+                if (row[x]) {
                     left = std::min(left, x);
                     right = std::max(right, x);
                     top = std::min(top, y);
@@ -178,47 +228,9 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
                 }
         }
         if (right >= 0) block.ink = {left, top, right - left + 1, bottom - top + 1};
-        if (background >= 0) {
-            const int fg[3] = {red_of(color), green_of(color), blue_of(color)};
-            const int bg[3] = {red_of(background), green_of(background), blue_of(background)};
-            for (int y = 0; y < h; ++y) {
-                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
-                                                        y * out->pitch);
-                for (int x = 0; x < w; ++x) {
-                    const int a = static_cast<int>(row[x] >> 24);
-                    uint32_t px = 0xFF000000u;
-                    for (int ch = 0; ch < 3; ++ch)
-                        px |= static_cast<uint32_t>((fg[ch] * a + bg[ch] * (255 - a) + 127) / 255)
-                              << (16 - 8 * ch);
-                    row[x] = px;
-                }
-            }
-        }
-        block.color = color;
-        if (recolourable) {
-            block.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, w, h);
-            if (block.texture) SDL_UpdateTexture(block.texture, nullptr, out->pixels, out->pitch);
-            if (block.texture && !software_) {
-                block.coverage.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-                for (int y = 0; y < h; ++y) {
-                    const auto* row = reinterpret_cast<const uint32_t*>(
-                        static_cast<const uint8_t*>(out->pixels) + y * out->pitch);
-                    for (int x = 0; x < w; ++x)
-                        block.coverage[static_cast<size_t>(y) * w + x] =
-                            static_cast<uint8_t>(row[x] >> 24);
-                }
-            }
-        } else {
-            block.texture = SDL_CreateTextureFromSurface(renderer_, out);
-        }
-        if (block.texture) {
-            SDL_SetTextureBlendMode(block.texture,
-                                    background >= 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            block.w = w;
-            block.h = h;
-        }
-        if (!alone) SDL_FreeSurface(out);
+        block.coverage = CoverageRuns(coverage.data(), w, h);
+        block.w = w;
+        block.h = h;
     }
     for (SDL_Surface* s : rendered) SDL_FreeSurface(s);
     return block;
@@ -227,24 +239,28 @@ TextBlock TextCache::render(const SizedFont* sized, const std::string& text, Col
 void TextCache::keep_only_this_frame() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.last_used != frame_) {
-            bytes_ -= bytes_of(it->second);
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            drop(it->second);
             it = texts_.erase(it);
         } else {
             ++it;
         }
     }
+    // The next screen's texts may be narrower.
+    for (SDL_Surface*& scratch : scratch_) {
+        if (scratch) SDL_FreeSurface(scratch);
+        scratch = nullptr;
+    }
+    row_ = {};
 }
 
 void TextCache::end_frame() {
-    // Rendering leaves its scratch surfaces' pages among the kept textures.
+    // Rendering leaves its scratch surfaces' pages among the kept texts.
     if (rendered_since_sweep_) release_freed_memory();
     rendered_since_sweep_ = false;
     if (frame_ % kSweepEveryFrames != 0) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.last_used > kEvictAfterFrames) {
-            bytes_ -= bytes_of(it->second);
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            drop(it->second);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -6,8 +6,9 @@
 
 namespace zor {
 
-TextPainter::TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, bool recolour)
-    : renderer_(renderer), fonts_(fonts), cache_(renderer, recolour) {}
+TextPainter::TextPainter(SDL_Renderer* renderer, DirectSurface& direct, FontLibrary& fonts,
+                         bool recolour)
+    : renderer_(renderer), fonts_(fonts), cache_(renderer, direct, recolour) {}
 
 const TextBlock* TextPainter::block(const Font& font, int scale, const std::string& text,
                                     const TextLook& look, int area_width) {
@@ -87,18 +88,15 @@ bool TextPainter::copy(const SizedFont* f, int scale, const std::string& text, c
     const bool was_clipped = SDL_RenderIsClipEnabled(renderer_);
     const SDL_Rect inner = was_clipped ? intersect(outer, bounds) : bounds;
     if (empty(inner)) return false;
-    SDL_Texture* texture = block->texture;
-    const SDL_Rect dst{x, y, block->w, block->h};
     SDL_RenderSetClipRect(renderer_, &inner);
     if (look.greyed) {
         // The engraved look of disabled text: a white copy one pixel down and right.
         if (const TextBlock* hi =
                 cache_.get(f, text, kWhite, -1, wrap_width, look.alignment, seen_height)) {
-            const SDL_Rect lower{x + scale, y + scale, hi->w, hi->h};
-            SDL_RenderCopy(renderer_, hi->texture, nullptr, &lower);
+            cache_.draw(*hi, x + scale, y + scale);
         }
     }
-    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    cache_.draw(*block, x, y);
     SDL_RenderSetClipRect(renderer_, was_clipped ? &outer : nullptr);
     return true;
 }

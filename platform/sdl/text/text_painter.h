@@ -24,7 +24,7 @@ struct TextLook {
 
 class TextPainter {
 public:
-    TextPainter(SDL_Renderer* renderer, FontLibrary& fonts, bool recolour);
+    TextPainter(SDL_Renderer* renderer, DirectSurface& direct, FontLibrary& fonts, bool recolour);
 
     // Text placed in `area`, drawn only inside `bounds`; returns where it landed (empty when
     // nothing was drawn), and where its glyphs did into `ink` when given.

@@ -253,6 +253,8 @@ private:
         }
         presenter_ = std::make_unique<FramePresenter>(renderer_, *fonts_, surface_.get());
         sync_ = std::make_unique<WindowSync>(window_);
+        if (const Form* form = step_->active_form())
+            sync_->placed(*form, w / scale, h / scale, scale);
         return true;
     }
 

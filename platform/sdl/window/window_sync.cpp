@@ -68,6 +68,16 @@ void WindowSync::follow(const Form& form, int w, int h, int scale, bool fullscre
     }
 }
 
+void WindowSync::placed(const Form& form, int w, int h, int scale) {
+    shown_form_ = &form;
+    shown_serial_ = form.serial();
+    applied_w_ = w;
+    applied_h_ = h;
+    applied_scale_ = scale;
+    applied_left_ = form.Left;
+    applied_top_ = form.Top;
+}
+
 void WindowSync::set_fullscreen(bool on, int w, int h, int scale) {
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!on) {

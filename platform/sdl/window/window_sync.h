@@ -31,6 +31,9 @@ public:
         applied_w_ = applied_h_ = -1;
         applied_left_ = applied_top_ = NAN;
     }
+    // The window was made at the size and place `follow` would give it for the form: moving
+    // it there again would cost the X server's round trips of a move before the first frame.
+    void placed(const Form& form, int client_w, int client_h, int scale);
     // The user moved the window: that is where it stands, nothing to apply.
     void moved_by_hand(int x, int y);
 
