@@ -27,17 +27,4 @@ int create_exclusive(const std::string& path);
 // saves of killed runs left. Only regular files; never those of a live process.
 void remove_save_leftovers(const std::string& folder, const std::string& file);
 
-// Holds an exclusive lock on a folder while it lives, so that two copies' saves into the same
-// folder take turns. Where the file system has no such locks it holds nothing.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& folder);
-    ~FolderLock();
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 }  // namespace zor

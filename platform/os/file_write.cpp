@@ -1,11 +1,11 @@
 #include "platform/os/file_write.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+
+#include "platform/os/file_calls.h"
 
 namespace zor {
 namespace {
@@ -17,21 +17,17 @@ std::string error_text(int error) {
 }  // namespace
 
 bool write_whole_file(const std::string& path, std::string_view bytes, std::string& why) {
-    const int fd =
-        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    const int fd = open_for_writing(path);
     if (fd < 0) {
-        why = error_text(errno == ENXIO ? EPIPE : errno);
+        why = error_text(errno);
         return false;
     }
-    // Non-blocking only for the open: a reader on a pipe is then waited for as usual.
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     struct stat st;
     const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     std::size_t done = 0;
     int error = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        const std::ptrdiff_t n = write_some(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error = n < 0 ? errno : ENOSPC;
@@ -39,10 +35,10 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
         }
         done += static_cast<std::size_t>(n);
     }
-    if (close(fd) != 0 && error == 0) error = errno;
+    if (close_file(fd) != 0 && error == 0) error = errno;
     if (error == 0) return true;
     why = error_text(error);
-    if (regular) unlink(path.c_str());
+    if (regular) remove_file(path.c_str());
     return false;
 }
 

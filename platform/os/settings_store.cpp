@@ -1,11 +1,13 @@
 #include "platform/os/settings_store.h"
 
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
 #include "platform/formats/printable_text.h"
 #include "platform/os/file_read.h"
 #include "platform/os/file_system.h"
+#include "platform/os/folder_lock.h"
 #include "platform/os/paths.h"
 
 namespace zor {
@@ -16,6 +18,9 @@ constexpr std::size_t kMaxFileSize = 1u << 20;
 // A file read in must leave this much room, so that saving the game's own values back never
 // runs into the limit.
 constexpr std::size_t kRoomToGrow = 64u << 10;
+// Another copy's save takes milliseconds; one that holds the lock longer is stuck, and this
+// copy saves anyway rather than losing its own values.
+constexpr std::chrono::milliseconds kLockLimit{2000};
 
 }  // namespace
 
@@ -78,7 +83,7 @@ bool SettingsStore::flush() {
             ok = false;
             continue;
         }
-        const FolderLock lock(folder_);
+        const FolderLock lock(folder_, kLockLimit);
         if (!save(application, data))
             ok = false;  // stays dirty, so the next flush tries again
         else if (saved_hook())
@@ -96,7 +101,7 @@ bool SettingsStore::save_now(const std::string& application, const Update& updat
         report_write_failure(path, printable(why));
         return false;
     }
-    const FolderLock lock(folder_);
+    const FolderLock lock(folder_, kLockLimit);
     IniSections on_disk;
     if (data.locked_by.empty() && read_file(path, on_disk) == Read::denied) {
         data.locked_by = path;
