@@ -15,11 +15,13 @@
 #include "platform/headless/headless_media.h"
 #include "platform/os/clock.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/special_files.h"
 
 namespace zor {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 void put32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -125,8 +127,10 @@ protected:
 TEST_F(OutsideMediaFiles, HeadlessDeviceRefusesWhatCannotPlayAndSaysWhyOnce) {
     write("wrapping.wav", wave(chunk("LIST", 0xFFFFFFF7, 4) + format_chunk(8000), 8, 8));
     write("endless.mid", midi(1, kSlowestTempo + repeated(kLongestDeltaNote, 3000)));
-    ASSERT_EQ(mkfifo(path("fifo.wav").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", path("zero.wav"));
+    if (testing::kHaveFifos) {
+        ASSERT_TRUE(testing::make_fifo(path("fifo.wav")));
+        fs::create_symlink(testing::kDevice, path("zero.wav"));
+    }
     fs::create_directory(path("folder.mid"));
     {
         // Sparse: the size alone must turn it away, before a byte is read.
@@ -148,6 +152,7 @@ TEST_F(OutsideMediaFiles, HeadlessDeviceRefusesWhatCannotPlayAndSaysWhyOnce) {
     HeadlessMediaEngine media(clock, [&](const std::string& m) { messages.push_back(m); });
     auto channel = media.open_channel("MMControl2");
     for (const auto& c : cases) {
+        if (!testing::kHaveFifos && (c.file == "fifo.wav"s || c.file == "zero.wav"s)) continue;
         messages.clear();
         for (int cue = 0; cue < 3; ++cue) {
             channel->close();

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/os/paths.h"
+
 namespace zor {
 namespace {
 
@@ -27,18 +29,24 @@ const Substitute kSubstitutes[] = {
 
 // Where the IPA packages put the files (Debian and Ubuntu, Fedora, Arch). Starting fontconfig
 // costs about 10 ms and a megabyte, so it is asked only when these are not there.
+// First of all, a "fonts" folder beside the program: where the Windows build ships them, as that
+// system has no font packages.
 struct UsualPlace {
     const char* family;
+    const char* beside_program;
     const char* paths[3];
 };
 const UsualPlace kUsualPlaces[] = {
     {"IPAGothic",
+     "ipag.ttf",
      {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "/usr/share/fonts/ipa-gothic/ipag.ttf",
       "/usr/share/fonts/OTF/ipag.ttf"}},
     {"IPAPGothic",
+     "ipagp.ttf",
      {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
       "/usr/share/fonts/ipa-pgothic/ipagp.ttf", "/usr/share/fonts/OTF/ipagp.ttf"}},
     {"IPAMincho",
+     "ipam.ttf",
      {"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "/usr/share/fonts/ipa-mincho/ipam.ttf",
       "/usr/share/fonts/OTF/ipam.ttf"}},
 };
@@ -108,6 +116,9 @@ std::string any_japanese_font() {
 std::string usual_font_file(const std::string& family) {
     for (const UsualPlace& place : kUsualPlaces) {
         if (family != place.family) continue;
+        const std::string shipped =
+            join_path(join_path(executable_folder(), "fonts"), place.beside_program);
+        if (file_exists(shipped)) return shipped;
         for (const char* path : place.paths)
             if (access(path, R_OK) == 0) return path;
     }
@@ -155,8 +166,9 @@ std::string font_file_for(const std::string& layout_name, bool bold) {
     std::string file = match_family(s ? s->family : layout_name, bold || (s && s->bold));
     return file.empty() ? any_japanese_font() : file;
 #else
+    // Without fontconfig the shipped Gothic is the one font known to show Japanese.
     (void)bold;
-    return "";
+    return usual_font_file("IPAGothic");
 #endif
 }
 

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs a cross-built program under Wine, in the build's own prefix, with the libraries' DLLs on
+# its path and Wine's chatter off. CMake runs tests and build-time generators through it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-$root/build-win/wine-prefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+# No .NET or browser engine: nothing here needs them, and their installers would ask.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEPATH="${ZOR_WIN_DLLS:-Z:$root/build-win/deps/prefix/bin}${WINEPATH:+;$WINEPATH}"
+exec wine "$@"
