@@ -107,7 +107,12 @@ public:
             std::cerr << "zorubaton: " << problem << "\n";
             return 1;
         }
+#ifdef _WIN32
+        // No MIDI synth is built for Windows: the tune ships rendered, as in the page.
+        media_ = make_sdl_media_engine({}, TuneFiles::rendered_wave);
+#else
         media_ = make_sdl_media_engine();
+#endif
 
         host_ = std::make_unique<Host>(services());
         if (!options_.record_path.empty())
@@ -169,7 +174,9 @@ private:
         return s;
     }
 
-    int scale_for(int w, int h) const { return fit_ ? fit_->scale_for({w, h}) : 1; }
+    int scale_for(int w, int h) const {
+        return fit_ ? fit_->scale_for({w, h}) : 1;
+    }
 
     // The largest screen the program names, and never smaller than the first.
     Size largest_screen() const {
