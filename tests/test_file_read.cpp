@@ -8,6 +8,7 @@
 
 #include "platform/formats/media_length.h"
 #include "platform/os/file_read.h"
+#include "platform/os/paths.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/special_files.h"
 
@@ -45,7 +46,7 @@ TEST(FileRead, RefusalsAndHeads) {
     if (testing::kHaveFifos) {
         ASSERT_TRUE(testing::make_fifo(scratch.file("fifo")));
     }
-    fs::create_directory(scratch.file("folder"));
+    fs::create_directory(utf8_path(scratch.file("folder")));
     const struct {
         std::string path;
         FileRead outcome;

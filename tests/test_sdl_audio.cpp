@@ -48,12 +48,12 @@ void put32(std::string& out, uint32_t v) {
     put16(out, static_cast<uint16_t>(v >> 16));
 }
 
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(utf8_path(path), std::ios::binary) << bytes;
 }
 
 // Mono 16-bit PCM sine, starting at phase zero.
-void write_tone(const fs::path& path, int amplitude, double seconds) {
+void write_tone(const std::string& path, int amplitude, double seconds) {
     const uint32_t frames = static_cast<uint32_t>(seconds * kRate);
     std::string data;
     for (uint32_t i = 0; i < frames; ++i)
@@ -75,7 +75,7 @@ void write_tone(const fs::path& path, int amplitude, double seconds) {
 }
 
 // One piano note, middle C, 0.3 s at the default 120 beats a minute.
-void write_note(const fs::path& path) {
+void write_note(const std::string& path) {
     const std::string track = std::string("\x00\xc0\x00", 3) +          // piano
                               std::string("\x00\x90\x3c\x64", 4) +      // note on
                               std::string("\x82\x20\x80\x3c\x40", 5) +  // 288 ticks, note off
@@ -88,7 +88,7 @@ void write_note(const fs::path& path) {
     write_file(path, mid + track);
 }
 
-void write_noise(const fs::path& path, const std::string& head, size_t size) {
+void write_noise(const std::string& path, const std::string& head, size_t size) {
     std::mt19937 random(7);
     std::string bytes = head;
     while (bytes.size() < size) bytes += static_cast<char>(random() & 0xff);
@@ -104,8 +104,8 @@ struct Heard {
     int64_t span() const { return last - first + 1; }
 };
 
-Heard listen(const fs::path& raw) {
-    std::ifstream in(raw, std::ios::binary);
+Heard listen(const std::string& raw) {
+    std::ifstream in(utf8_path(raw), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Heard heard;
     const size_t samples = bytes.size() / 2;
@@ -167,7 +167,14 @@ protected:
             const char* value = getenv(name);
             saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
         }
-        std::string dir = join_path(temporary_base().path, "zor-audio-XXXXXX");
+#ifdef _WIN32
+        // SDL reads its disk driver's file name through the system's code page there, which
+        // cannot hold every user's folder name: the build folder's name is plain.
+        const std::string base = ZOR_MEDIA_DIR;
+#else
+        const std::string base = temporary_base().path;
+#endif
+        std::string dir = join_path(base, "zor-audio-XXXXXX");
         ASSERT_TRUE(make_unique_folder(dir));
         dir_ = utf8_path(dir);
     }
@@ -183,7 +190,9 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    std::string file(const std::string& name) const { return path_text(dir_ / name); }
+    std::string file(const std::string& name) const {
+        return path_text(dir_ / name);
+    }
 
     void use_disk() {
         testing::set_env("SDL_AUDIODRIVER", "disk");
@@ -227,7 +236,7 @@ TEST_F(SdlAudio, WavePlaysOnceAndThenRests) {
     channel->play();
     EXPECT_EQ(channel->mode(), kModeStopped);
     // Loaded once for the engine: another device opens it without reading the file again.
-    fs::remove(file("tone.wav"));
+    fs::remove(utf8_path(file("tone.wav")));
     auto other = engine_->open_channel("MMControl3");
     other->open(file("tone.wav"));
     EXPECT_EQ(other->mode(), kModeStopped);
@@ -337,7 +346,7 @@ TEST_F(SdlAudio, LinuxMidiSoundsThroughTheSoundfont) {
     EXPECT_EQ(channel->mode(), kModePlaying);
     pause_ms(500);
     // A restart reuses the loaded tune: the file is not read again.
-    fs::remove(file("note.mid"));
+    fs::remove(utf8_path(file("note.mid")));
     cue(*channel, file("note.mid"));
     EXPECT_EQ(channel->mode(), kModePlaying);
     pause_ms(300);
@@ -511,7 +520,7 @@ namespace zor {
 namespace {
 
 // Notes played back to back, `ticks` each at 480 ticks a beat and 120 beats a minute.
-void write_legato(const fs::path& path, const std::vector<uint8_t>& keys, uint32_t ticks) {
+void write_legato(const std::string& path, const std::vector<uint8_t>& keys, uint32_t ticks) {
     auto delta = [](uint32_t v) {
         std::string out(1, static_cast<char>(v & 0x7f));
         while (v >>= 7) out.insert(out.begin(), static_cast<char>(0x80 | (v & 0x7f)));
@@ -533,8 +542,8 @@ void write_legato(const fs::path& path, const std::vector<uint8_t>& keys, uint32
 }
 
 // The longest run of 10 ms windows below -50 dBFS between the first and the last sound.
-double longest_silence_s(const fs::path& raw) {
-    std::ifstream in(raw, std::ios::binary);
+double longest_silence_s(const std::string& raw) {
+    std::ifstream in(utf8_path(raw), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     constexpr size_t kWindow = kRate / 100;
     constexpr int kQuiet = 104;  // 32768 at -50 dB
@@ -679,7 +688,7 @@ TEST_F(SdlAudio, RenderedTuneLoopsByItselfWithoutAGap) {
     for (int waited = 0; waited < 20000; waited += 10) {
         if (tune->mode() != kModePlaying) ++not_playing;
         std::error_code ec;
-        if (fs::file_size(file("out.raw"), ec) >= enough && !ec) break;
+        if (fs::file_size(utf8_path(file("out.raw")), ec) >= enough && !ec) break;
         pause_ms(10);
     }
     EXPECT_EQ(not_playing, 0);
@@ -704,7 +713,7 @@ TEST_F(SdlAudio, RenderedTuneThatCannotPlayIsToldOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports_.clear();
-        fs::remove(file("tune.wav"));
+        fs::remove(utf8_path(file("tune.wav")));
         write_note(file("tune.mid"));
         if (!c.wave.empty()) write_file(file("tune.wav"), c.wave);
         use_disk();
@@ -727,11 +736,12 @@ TEST_F(SdlAudio, PipesDevicesAndHugeFilesAreRefusedAtOnce) {
     if (testing::kHaveFifos) {
         ASSERT_TRUE(testing::make_fifo(file("fifo.wav")));
         ASSERT_TRUE(testing::make_fifo(file("fifo.mid")));
-        fs::create_symlink(testing::kDevice, file("zero.wav"));
+        fs::create_symlink(testing::kDevice, utf8_path(file("zero.wav")));
     }
     write_tone(file("huge.wav"), 6000, 0.1);
-    fs::resize_file(file("huge.wav"), kMaxMediaFileBytes + 1);  // sparse, so cheap to make
-    fs::create_directory(file("folder.wav"));
+    fs::resize_file(utf8_path(file("huge.wav")),
+                    kMaxMediaFileBytes + 1);  // sparse, so cheap to make
+    fs::create_directory(utf8_path(file("folder.wav")));
     write_tone(file("tone.wav"), 6000, 0.2);
     const struct {
         const char* name;

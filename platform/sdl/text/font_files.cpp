@@ -116,7 +116,7 @@ std::string any_japanese_font() {
 std::string usual_font_file(const std::string& family) {
     for (const UsualPlace& place : kUsualPlaces) {
         if (family != place.family) continue;
-        const std::string shipped =
+        std::string shipped =
             join_path(join_path(executable_folder(), "fonts"), place.beside_program);
         if (file_exists(shipped)) return shipped;
         for (const char* path : place.paths)
