@@ -682,8 +682,9 @@ TEST_F(SdlAudio, RenderedTuneLoopsByItselfWithoutAGap) {
                                     TuneFiles::rendered_wave);
     auto tune = engine_->open_channel("MMControl1");
     cue(*tune, file("tune.mid"));
-    // Until four loops' worth of 16-bit stereo frames are out, within a bound.
-    const std::uintmax_t enough = 4 * 4 * static_cast<std::uintmax_t>(0.25 * kRate);
+    // Until eight loops' worth of 16-bit stereo frames are out (four must be heard, past the
+    // silence before the first), within a bound.
+    const std::uintmax_t enough = 8 * 4 * static_cast<std::uintmax_t>(0.25 * kRate);
     int not_playing = 0;
     for (int waited = 0; waited < 20000; waited += 10) {
         if (tune->mode() != kModePlaying) ++not_playing;
