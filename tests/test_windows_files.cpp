@@ -78,7 +78,8 @@ TEST(WindowsFiles, WindowsTheProgramsFolderIsTheOneItRunsFrom) {
 #ifdef _WIN32
     const std::string folder = executable_folder();
     EXPECT_TRUE(file_exists(join_path(folder, "zor_tests.exe"))) << folder;
-    EXPECT_EQ(data_folder("music1.mid"), folder);
+    EXPECT_TRUE(file_exists(join_path(data_folder("music1.mid"), "music1.mid")));
+    EXPECT_TRUE(file_exists(join_path(join_path(folder, "fonts"), "ipag.ttf")));
 #endif
 }
 
