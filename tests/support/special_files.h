@@ -14,12 +14,14 @@ namespace zor::testing {
 inline constexpr bool kHaveFifos = false;
 // A device that opens as a file but is none.
 inline constexpr const char* kDevice = "NUL";
+inline constexpr const char* kNullDevice = "NUL";
 inline bool make_fifo(const std::string&) {
     return false;
 }
 #else
 inline constexpr bool kHaveFifos = true;
 inline constexpr const char* kDevice = "/dev/zero";
+inline constexpr const char* kNullDevice = "/dev/null";
 inline bool make_fifo(const std::string& path) {
     return mkfifo(path.c_str(), 0600) == 0;
 }
