@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "platform/os/atomic_save.h"
 #include "platform/os/file_read.h"
+#include "platform/os/message_sink.h"
 #include "platform/os/paths.h"
 #include "platform/os/settings_folder.h"
 #include "tests/support/one_system.h"
@@ -80,6 +82,31 @@ TEST(WindowsFiles, WindowsTheProgramsFolderIsTheOneItRunsFrom) {
     EXPECT_TRUE(file_exists(join_path(folder, "zor_tests.exe"))) << folder;
     EXPECT_TRUE(file_exists(join_path(data_folder("music1.mid"), "music1.mid")));
     EXPECT_TRUE(file_exists(join_path(join_path(folder, "fonts"), "ipag.ttf")));
+#endif
+}
+
+// A program started from its shortcut has no standard error: its lines go to a log file in the
+// settings folder, each whole line as it ends; one with somewhere to write keeps writing there.
+TEST(WindowsFiles, WindowsWithoutStandardErrorTheMessagesGoToTheLog) {
+    ZOR_WINDOWS_ONLY("a program started without a console exists there alone");
+#ifdef _WIN32
+    testing::ScratchFolder scratch;
+    const std::string log = join_path(scratch.path(), "zorubaton.log");
+    std::streambuf* const before = std::cerr.rdbuf();
+    route_messages(scratch.path());
+    EXPECT_EQ(std::cerr.rdbuf(), before) << "standard error is there, yet was taken away";
+    EXPECT_FALSE(file_exists(log));
+
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    SetStdHandle(STD_ERROR_HANDLE, nullptr);
+    route_messages(scratch.path());
+    std::cerr << "zorubaton: one\n"
+              << "zorubaton: two"
+              << " halves\n"
+              << "unfinished";
+    std::cerr.rdbuf(before);
+    SetStdHandle(STD_ERROR_HANDLE, error);
+    EXPECT_EQ(contents(log), "zorubaton: one\nzorubaton: two halves\n");
 #endif
 }
 
