@@ -40,7 +40,7 @@ std::wstring quoted(const std::string& argument) {
 
 }  // namespace
 
-GameProcess::GameProcess(const std::vector<std::string>& arguments) {
+GameProcess::GameProcess(const std::vector<std::string>& arguments, const std::string& error_file) {
 #ifdef _WIN32
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE in_read, in_write, out_read, out_write;
@@ -60,12 +60,18 @@ GameProcess::GameProcess(const std::vector<std::string>& arguments) {
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdInput = in_read;
     start.hStdOutput = out_write;
-    start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    const HANDLE error =
+        error_file.empty()
+            ? INVALID_HANDLE_VALUE
+            : CreateFileW(wide_text(error_file).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    start.hStdError = error != INVALID_HANDLE_VALUE ? error : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
     const bool made = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                      nullptr, &start, &process);
     CloseHandle(in_read);
     CloseHandle(out_write);
+    if (error != INVALID_HANDLE_VALUE) CloseHandle(error);
     if (!made) {
         CloseHandle(in_write);
         CloseHandle(out_read);
@@ -91,6 +97,11 @@ GameProcess::GameProcess(const std::vector<std::string>& arguments) {
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
+        if (!error_file.empty()) {
+            const int error = open(error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (error < 0) _exit(127);
+            dup2(error, 2);
+        }
         execv(ZOR_GAME_EXE, argv.data());
         _exit(127);
     }
@@ -105,6 +116,11 @@ GameProcess::GameProcess(const std::vector<std::string>& arguments) {
     to_ = fdopen(in[1], "w");
     from_ = fdopen(out[0], "r");
 #endif
+}
+
+void GameProcess::close_input() {
+    if (to_) std::fclose(to_);
+    to_ = nullptr;
 }
 
 GameProcess::~GameProcess() {

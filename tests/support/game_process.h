@@ -10,8 +10,10 @@ namespace zor::testing {
 
 class GameProcess {
 public:
-    // Starts the game program with `arguments`; started() says whether it did.
-    explicit GameProcess(const std::vector<std::string>& arguments);
+    // Starts the game program with `arguments`, its standard error to `error_file` when one is
+    // named; started() says whether it did.
+    explicit GameProcess(const std::vector<std::string>& arguments,
+                         const std::string& error_file = "");
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -19,6 +21,8 @@ public:
     bool started() const { return to_ && from_; }
     std::FILE* input() const { return to_; }
     std::FILE* output() const { return from_; }
+    // Ends its input, so that it reads no more.
+    void close_input();
     // Closes its input, waits for it to end and gives its exit status (128: it did not exit).
     int finish();
 
