@@ -76,7 +76,7 @@ cmake_build() {
 }
 
 # build STAMP PACKAGE LABEL OPTIONS...: unless its stamp names this source, these options and
-# this compiler, builds it, then stamps it.
+# this compiler, builds it (after prepare_STAMP, where a source needs mending), then stamps it.
 build() {
   local stamp=$1 package=$2 label=$3 src id
   shift 3
@@ -84,7 +84,7 @@ build() {
   id="$(basename "$src") $(printf '%s ' "$@" "$compiler_id" | sha1sum | cut -c1-12)"
   [[ -f $deps/stamps/$stamp && $(cat "$deps/stamps/$stamp") == "$id" ]] && return
   echo "  $label ($(basename "$src"))"
-  "prepare_$stamp" "$src"
+  if [[ $(type -t "prepare_$stamp") == function ]]; then "prepare_$stamp" "$src"; fi
   cmake_build "$stamp" "$src" "$@"
   echo "$id" >"$deps/stamps/$stamp"
 }
@@ -93,13 +93,6 @@ prepare_zlib() {
   # Debian's source leaves out win32/, whose resource file zlib's CMake asks for with MinGW.
   sed -i 's/^if(MINGW)$/if(MINGW AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}\/win32\/zlib1.rc)/' "$1/CMakeLists.txt"
 }
-prepare_libpng() { :; }
-prepare_freetype() { :; }
-prepare_harfbuzz() { :; }
-prepare_sdl2() { :; }
-prepare_sdl2_ttf() { :; }
-prepare_sdl2_mixer() { :; }
-prepare_gtest() { :; }
 
 fetch_sources
 build zlib zlib zlib -DBUILD_SHARED_LIBS=ON -DINSTALL_PKGCONFIG_DIR="$prefix/lib/pkgconfig"

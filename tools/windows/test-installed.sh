@@ -17,6 +17,8 @@ setup=$(realpath "$setup")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zor-test-win.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+# A player whose user folder has a Japanese name (Wine names it after $USER).
+export USER=${ZOR_WINE_USER:-山田} LOGNAME=${ZOR_WINE_USER:-山田}
 xvfb_pid='' game_pid=''
 
 fail() {

@@ -3,7 +3,9 @@
 # bound. Programs started side by side in a missing prefix would each try to make it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-export WINEPREFIX=${WINEPREFIX:-$root/build-win/wine-prefix}
+# Always the build's own prefix: one inherited from the user's WINEPREFIX is never used, nor
+# made anew (removed) by --fresh.
+export WINEPREFIX=$root/build-win/wine-prefix
 # Wine names the user's folders after $USER: a Japanese name, as many players' folders have,
 # so that every path the programs meet goes through C:\users\山田\.
 export USER=${ZOR_WINE_USER:-山田} LOGNAME=${ZOR_WINE_USER:-山田}
