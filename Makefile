@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: play test build configure deps bench deb test-deb clean web test-web serve-web clean-web
+.PHONY: play test build configure deps bench deb test-deb clean web test-web serve-web clean-web \
+	windows test-windows clean-windows
 
 deps:
 	@tools/install-deps.sh
@@ -66,3 +67,17 @@ serve-web: web
 
 clean-web:
 	rm -rf build-web
+
+# Windows: build-win/zorubaton-VERSION-win64.zip and -setup.exe (tools/windows/build.sh); the
+# libraries under them stay cached in build-win/deps/ (`make clean-windows` drops them too).
+windows:
+	@tools/install-deps.sh --with-windows
+	@JOBS=$(JOBS) tools/windows/build.sh
+
+# The whole suite under Wine in a fresh prefix, then the installer installed and played.
+test-windows: windows
+	@tools/windows/test-suite.sh
+	@tools/windows/test-installed.sh
+
+clean-windows:
+	rm -rf build-win

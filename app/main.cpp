@@ -17,7 +17,9 @@
 #include "platform/headless/headless_driver.h"
 #include "platform/headless/headless_media.h"
 #include "platform/headless/script_reader.h"
+#include "platform/os/message_sink.h"
 #include "platform/os/paths.h"
+#include "platform/os/settings_folder.h"
 #include "platform/os/standard_streams.h"
 #include "platform/sdl/draw/sdl_screenshot.h"
 #include "platform/sdl/window/sdl_window.h"
@@ -55,9 +57,7 @@ int read_with_script_arguments(int argc, char** argv, zor::CommandLine& line) {
                                   std::cerr, system_language());
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     // Output to a closed standard output fails loudly instead of landing in some file.
     if (zor::guard_standard_streams().output) std::cout.setstate(std::ios::badbit);
@@ -103,4 +103,11 @@ int main(int argc, char** argv) {
         };
     }
     return zor::run_window(app, w);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zor::route_messages(zor::default_store_folder());
+    return zor::finish_messages(run(argc, argv));
 }

@@ -1,7 +1,5 @@
 // The store reading a settings file from disk as the game does at start: whatever the file
 // holds, the store starts, keeps or moves the file aside, and a value saved reads back.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,15 +7,16 @@
 #include <fstream>
 #include <string>
 
+#include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
+#include "platform/os/temporary_folder.h"
 
 namespace {
 
 const std::string& folder() {
     static const std::string made = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zor-fuzz-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
+        std::string pattern = zor::join_path(zor::temporary_base().path, "zor-fuzz-store-XXXXXX");
+        if (!zor::make_unique_folder(pattern)) std::abort();
         return pattern;
     }();
     return made;

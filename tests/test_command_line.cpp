@@ -1,14 +1,17 @@
 // The game binary's command line as a user types it: help, version, and one line with status 2
 // for anything it cannot take.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/support/environment.h"
+#include "tests/support/game_process.h"
+#include "tests/support/run_command.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {
@@ -21,27 +24,59 @@ struct Finished {
 
 class CommandLine : public ::testing::Test {
 protected:
-    std::string path(const std::string& name) const {
-        return (std::filesystem::path(scratch.path()) / name).string();
-    }
+    std::string path(const std::string& name) const { return scratch.file(name); }
     static std::string read(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    // `environment`: variables set for the run, as "LANG=C ".
+    // The words of `arguments` as a shell splits them: at blanks, '...' and "..." taken as
+    // they stand, so that an empty word can be given.
+    static std::vector<std::string> words(const std::string& arguments) {
+        std::vector<std::string> out;
+        std::string word;
+        bool in_word = false;
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            const char c = arguments[i];
+            if (c == ' ') {
+                if (in_word) out.push_back(word);
+                word.clear();
+                in_word = false;
+            } else if (c == '\'' || c == '"') {
+                const std::size_t end = arguments.find(c, i + 1);
+                word += arguments.substr(i + 1, end - i - 1);
+                i = end;
+                in_word = true;
+            } else {
+                word += c;
+                in_word = true;
+            }
+        }
+        if (in_word) out.push_back(word);
+        return out;
+    }
+    // `environment`: variables set for the run, as "LANG=C "; an empty value unsets one.
     Finished run(const std::string& arguments, const std::string& input = "",
                  const std::string& environment = "") {
-        std::ofstream(path("in.txt"), std::ios::binary) << input;
-        const std::string command =
-            environment +
-            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + path("config") +
-            " " + ZOR_GAME_EXE + " " + arguments + " < " + path("in.txt") + " > " +
-            path("out.txt") + " 2> " + path("err.txt");
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), read(path("out.txt")),
-                read(path("err.txt"))};
+        testing::set_env("XDG_CONFIG_HOME", path("config"));
+        for (const std::string& setting : words(environment)) {
+            const std::size_t eq = setting.find('=');
+            if (eq == std::string::npos || eq + 1 == setting.size())
+                testing::unset_env(setting.substr(0, eq));
+            else
+                testing::set_env(setting.substr(0, eq), setting.substr(eq + 1));
+        }
+        testing::GameProcess game(words(arguments), path("err.txt"));
+        if (!game.started()) return {127, "", "did not start"};
+        std::fputs(input.c_str(), game.input());
+        game.close_input();
+        std::string out;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, game.output())) > 0;)
+            out.append(buffer, n);
+        const int status = game.finish();
+        return {status, out, read(path("err.txt"))};
     }
 
     testing::ScratchFolder scratch;
@@ -70,8 +105,11 @@ TEST_F(CommandLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(v.status, 0) << v.err;
     EXPECT_EQ(v.out, std::string("zorubaton ") + ZOR_VERSION + "\n");
     EXPECT_EQ(v.err, "");
+#ifndef _WIN32
+    // No full device on Windows.
     const std::string full = std::string(ZOR_GAME_EXE) + " --version > /dev/full 2> /dev/null";
-    EXPECT_EQ(WEXITSTATUS(std::system(full.c_str())), 1) << "a version nobody could read";
+    EXPECT_EQ(testing::run_command(full), 1) << "a version nobody could read";
+#endif
 }
 
 // The help is in the language the locale asks for, as POSIX ranks its variables; the options
@@ -109,8 +147,7 @@ TEST_F(CommandLine, BadArgumentsGetOneLineAndStatusTwo) {
         {"--bogus", "unknown option --bogus (zorubaton --help lists the options)"},
         {"--headless --bogus", "unknown option --bogus (zorubaton --help lists the options)"},
         {"-", "unknown option - (zorubaton --help lists the options)"},
-        {R"x("$(printf '%b' '--\033[2J')")x",
-         "unknown option --\\x1B[2J (zorubaton --help lists the options)"},
+        {"'--\x1b[2J'", "unknown option --\\x1B[2J (zorubaton --help lists the options)"},
         {"--scale", "--scale wants a whole number from 1 to 8 after it"},
         {"--scale 0", "--scale 0: wants a whole number from 1 to 8"},
         {"--scale 9", "--scale 9: wants a whole number from 1 to 8"},

@@ -8,7 +8,9 @@
 
 #include "platform/formats/media_length.h"
 #include "platform/os/file_read.h"
+#include "platform/os/paths.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/special_files.h"
 
 namespace zor {
 namespace {
@@ -41,8 +43,10 @@ TEST(FileRead, RefusalsAndHeads) {
     const std::string exact = scratch.file("exact"), over = scratch.file("over");
     std::ofstream(exact, std::ios::binary) << pattern(4096);
     std::ofstream(over, std::ios::binary) << pattern(4097);
-    ASSERT_EQ(mkfifo(scratch.file("fifo").c_str(), 0600), 0);
-    fs::create_directory(scratch.file("folder"));
+    if (testing::kHaveFifos) {
+        ASSERT_TRUE(testing::make_fifo(scratch.file("fifo")));
+    }
+    fs::create_directory(utf8_path(scratch.file("folder")));
     const struct {
         std::string path;
         FileRead outcome;
@@ -53,9 +57,10 @@ TEST(FileRead, RefusalsAndHeads) {
         {scratch.file("fifo"), FileRead::unusable, "is not a regular file"},
         {scratch.file("folder"), FileRead::unusable, "is not a regular file"},
         {scratch.file("gone"), FileRead::missing, ""},
-        {"/dev/zero", FileRead::unusable, "is not a regular file"},
+        {testing::kDevice, FileRead::unusable, "is not a regular file"},
     };
     for (const auto& c : cases) {
+        if (!testing::kHaveFifos && c.path == scratch.file("fifo")) continue;
         std::string bytes = "left over", why;
         EXPECT_EQ(read_regular_file(c.path, 4096, bytes, why), c.outcome) << c.path;
         EXPECT_EQ(why, c.why) << c.path;

@@ -1,13 +1,13 @@
 // The shipped program through its headless driver: start-up to a saved store, and the next
 // run starting from what was saved.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/os/settings_store.h"
+#include "tests/support/run_command.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {
@@ -20,11 +20,11 @@ struct GameRun {
 
 GameRun run_game(const testing::ScratchFolder& dir, const std::string& script) {
     std::ofstream(dir.file("script.txt")) << script;
-    const std::string command = std::string(ZOR_GAME_EXE) + " --headless --store " +
+    const std::string command = testing::game_program() + " --headless --store " +
                                 dir.file("store") + " " + dir.file("script.txt") + " > " +
                                 dir.file("out.txt") + " 2> " + dir.file("err.txt");
     GameRun r;
-    r.status = WEXITSTATUS(std::system(command.c_str()));
+    r.status = testing::run_command(command);
     auto read = [](const std::string& path) {
         std::ifstream in(path);
         std::stringstream s;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,8 +8,12 @@
 #include <vector>
 
 #include "platform/headless/headless_driver.h"
+#include "platform/os/paths.h"
 #include "platform/sdl/draw/sdl_screenshot.h"
 #include "tests/support/drive.h"
+#include "tests/support/run_command.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/special_files.h"
 
 namespace zor {
 namespace {
@@ -163,35 +166,37 @@ TEST(HeadlessDriver, NowIsAdvancedByTheVirtualClockAndChecked) {
 }
 
 TEST(HeadlessDriver, TheGameBinaryReadsAScriptFileAndKeepsTheStoreFolder) {
-    const fs::path dir = fs::temp_directory_path() / ("zor-driver-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path script = dir / "run.txt";
-    std::ofstream(script) << "wait 100\ndump\nshot screen.png\nclose\n";
-    const fs::path store = dir / "store" / "nested";
-    const std::string cmd = std::string(ZOR_GAME_EXE) + " --headless --seed 7 --store " +
-                            store.string() + " --shots " + dir.string() + " " + script.string() +
-                            " > " + (dir / "out.txt").string() + " 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream out(dir / "out.txt");
+    testing::ScratchFolder scratch;
+    const std::string dir = scratch.path();
+    const std::string script = join_path(dir, "run.txt"), png = join_path(dir, "screen.png");
+    std::ofstream(utf8_path(script)) << "wait 100\ndump\nshot screen.png\nclose\n";
+    const std::string store = join_path(join_path(dir, "store"), "nested");
+    const std::string cmd = testing::game_program() + " --headless --seed 7 --store " + store +
+                            " --shots " + dir + " " + script + " > " + join_path(dir, "out.txt") +
+                            " 2>&1";
+    EXPECT_EQ(testing::run_command(cmd), 0);
+    std::ifstream out(utf8_path(join_path(dir, "out.txt")));
     std::string first, second;
     std::getline(out, first);
     std::getline(out, second);
     EXPECT_TRUE(has(first, R"j({"t":100,"screen":"Form1")j")) << first;
     EXPECT_EQ(second, R"j({"ended":true,"t":100})j");
-    EXPECT_TRUE(fs::is_directory(store));
+    EXPECT_TRUE(fs::is_directory(utf8_path(store)));
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;
     std::string why;
-    ASSERT_TRUE(load_png_argb((dir / "screen.png").string(), w, h, pixels, why)) << why;
+    ASSERT_TRUE(load_png_argb(png, w, h, pixels, why)) << why;
     EXPECT_EQ(w, 420);  // 6300 x 4785 twips at 15 twips a pixel
     EXPECT_EQ(h, 319);
-    const std::string unwritable =
-        std::string(ZOR_GAME_EXE) +
-        " --headless --shots /nonexistent/x > /dev/null 2>&1 <<'EOF'\nshot y.png\nEOF";
-    EXPECT_EQ(WEXITSTATUS(std::system(unwritable.c_str())), 2);
-    const std::string bad = std::string(ZOR_GAME_EXE) + " --headless --bogus > /dev/null 2>&1";
-    EXPECT_NE(std::system(bad.c_str()), 0);
-    fs::remove_all(dir);
+    const std::string unwritable_script = join_path(dir, "unwritable.txt");
+    std::ofstream(utf8_path(unwritable_script)) << "shot y.png\n";
+    const std::string unwritable = testing::game_program() + " --headless --shots " +
+                                   join_path(join_path(dir, "nonexistent"), "x") + " " +
+                                   unwritable_script + " > " + testing::kNullDevice + " 2>&1";
+    EXPECT_EQ(testing::run_command(unwritable), 2);
+    const std::string bad =
+        testing::game_program() + " --headless --bogus > " + testing::kNullDevice + " 2>&1";
+    EXPECT_NE(testing::run_command(bad), 0);
 }
 
 }  // namespace

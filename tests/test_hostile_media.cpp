@@ -1,7 +1,6 @@
 // Hostile media files against the SDL device on SDL's dummy audio driver, cued as the arena's
 // frame tick cues the tune: each is told once, in one line naming it, and then costs nothing.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +16,8 @@
 #include "platform/formats/media_length.h"
 #include "platform/forms/media_device.h"
 #include "platform/sdl/audio/sdl_audio.h"
+#include "tests/support/environment.h"
+#include "tests/support/one_system.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {
@@ -83,7 +84,7 @@ std::string wave(uint32_t rate, uint32_t data_bytes) {
 class HostileMedia : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        testing::set_env("SDL_AUDIODRIVER", "dummy");
         engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); });
     }
     std::string write(const std::string& name, const std::string& bytes) {
@@ -124,7 +125,10 @@ protected:
     std::unique_ptr<MediaEngine> engine_;
 };
 
-TEST_F(HostileMedia, EachIsToldOnceInOneLineAndNeverPlays) {
+TEST_F(HostileMedia, LinuxEachIsToldOnceInOneLineAndNeverPlays) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     const std::string good = tune();
     const struct {
         const char* name;
@@ -168,7 +172,10 @@ TEST_F(HostileMedia, EachIsToldOnceInOneLineAndNeverPlays) {
 
 // A tune that plays but keeps the synth complaining (more notes than its voices): its words
 // reach the report once, however long it plays.
-TEST_F(HostileMedia, TheSynthSpeaksOncePerFile) {
+TEST_F(HostileMedia, LinuxTheSynthSpeaksOncePerFile) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     const std::string path = write("crowded.mid", smf({chord(512), chord(512, 960)}));
     auto device = engine_->open_channel("MMControl1");
     tick(*device, path, 1500, true);
@@ -180,7 +187,10 @@ TEST_F(HostileMedia, TheSynthSpeaksOncePerFile) {
 }
 
 // Loaded on the engine's own thread: the first cue finds it ready, the file no longer read.
-TEST_F(HostileMedia, LoadedAheadWithoutTheFirstCueWaiting) {
+TEST_F(HostileMedia, LinuxLoadedAheadWithoutTheFirstCueWaiting) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     const std::string tune_path = write("ahead.mid", tune());
     const std::string effect_path = write("ahead.wav", wave(8000, 4000));
     const std::string missing = scratch_.file("missing.wav");

@@ -1,13 +1,14 @@
 // The hub writes the whole table and the options at every opening, whatever it wrote the time
 // before and whatever another program did to the file in between.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/file_identity.h"
 #include "tests/support/front_end_fixture.h"
 
 namespace zor {
@@ -22,11 +23,7 @@ protected:
         out << in.rdbuf();
         return out.str();
     }
-    ino_t inode() const {
-        struct stat st {};
-        stat(file().c_str(), &st);
-        return st.st_ino;
-    }
+    std::uint64_t inode() const { return testing::file_identity(file()); }
     // Options, then Cancel: the hub opens again with nothing changed in memory.
     void reopen_hub() {
         click("Com(2)");
@@ -64,7 +61,7 @@ TEST_F(HubSaves, EveryOpeningWritesAllFifteenKeysOverWhatAnotherProgramDid) {
         EXPECT_EQ(stored("HIc0"), "") << e.name;
     }
     // Nothing changed anywhere: the file is still written anew, through the same safe save.
-    const ino_t before = inode();
+    const std::uint64_t before = inode();
     reopen_hub();
     EXPECT_NE(inode(), before);
     EXPECT_EQ(bytes(), saved);

@@ -14,12 +14,15 @@
 #include "platform/formats/media_length.h"
 #include "platform/headless/headless_media.h"
 #include "platform/os/clock.h"
+#include "platform/os/paths.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/special_files.h"
 
 namespace zor {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 void put32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -113,25 +116,27 @@ TEST(MediaLength, CraftedHeadersGiveALengthOrAReason) {
 // A real folder per test, removed afterwards.
 class OutsideMediaFiles : public ::testing::Test {
 protected:
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return path_text(dir / name); }
     void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
 
     testing::ScratchFolder scratch;
-    fs::path dir{scratch.path()};
+    fs::path dir{utf8_path(scratch.path())};
 };
 
 TEST_F(OutsideMediaFiles, HeadlessDeviceRefusesWhatCannotPlayAndSaysWhyOnce) {
     write("wrapping.wav", wave(chunk("LIST", 0xFFFFFFF7, 4) + format_chunk(8000), 8, 8));
     write("endless.mid", midi(1, kSlowestTempo + repeated(kLongestDeltaNote, 3000)));
-    ASSERT_EQ(mkfifo(path("fifo.wav").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", path("zero.wav"));
-    fs::create_directory(path("folder.mid"));
+    if (testing::kHaveFifos) {
+        ASSERT_TRUE(testing::make_fifo(path("fifo.wav")));
+        fs::create_symlink(testing::kDevice, utf8_path(path("zero.wav")));
+    }
+    fs::create_directory(utf8_path(path("folder.mid")));
     {
         // Sparse: the size alone must turn it away, before a byte is read.
         std::ofstream(path("huge.wav"), std::ios::binary) << wave(format_chunk(8000), 8, 8);
-        fs::resize_file(path("huge.wav"), kMaxMediaFileBytes + 1);
+        fs::resize_file(utf8_path(path("huge.wav")), kMaxMediaFileBytes + 1);
     }
     write("good.wav", wave(format_chunk(8000), 4000, 4000));
     const struct {
@@ -148,6 +153,7 @@ TEST_F(OutsideMediaFiles, HeadlessDeviceRefusesWhatCannotPlayAndSaysWhyOnce) {
     HeadlessMediaEngine media(clock, [&](const std::string& m) { messages.push_back(m); });
     auto channel = media.open_channel("MMControl2");
     for (const auto& c : cases) {
+        if (!testing::kHaveFifos && (c.file == "fifo.wav"s || c.file == "zero.wav"s)) continue;
         messages.clear();
         for (int cue = 0; cue < 3; ++cue) {
             channel->close();
@@ -176,7 +182,7 @@ TEST_F(OutsideMediaFiles, HeadlessDeviceReadsEachFileOnce) {
     auto channel = media.open_channel("MMControl2");
     channel->open(path("good.wav"));
     channel->open(path("late.wav"));
-    fs::remove(path("good.wav"));
+    fs::remove(utf8_path(path("good.wav")));
     write("late.wav", wave(format_chunk(8000), 4000, 4000));
     channel->open(path("good.wav"));
     EXPECT_EQ(channel->mode(), kModeStopped);

@@ -2,7 +2,6 @@
 // a golden image would only show by accident.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +11,10 @@
 #include <vector>
 
 #include "platform/sdl/draw/sdl_screenshot.h"
+#include "tests/support/environment.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/golden.h"
+#include "tests/support/one_system.h"
 #include "tests/support/test_form.h"
 
 namespace zor {
@@ -258,7 +259,8 @@ int occurrences(const std::string& text, const std::string& needle) {
 
 // A picture with every text missing would pass for a real one: it is refused, and the reason
 // is the caller's to tell, once.
-TEST(RenderText, WithoutAnyFontAPictureIsRefusedWithTheReason) {
+TEST(RenderText, LinuxWithoutAnyFontAPictureIsRefusedWithTheReason) {
+    ZOR_LINUX_ONLY("a fontconfig that knows no fonts; Windows has no fontconfig");
     // A fresh process, so fontconfig starts with a configuration that knows no fonts.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string conf = scratch_path("no-fonts.conf");
@@ -268,7 +270,7 @@ TEST(RenderText, WithoutAnyFontAPictureIsRefusedWithTheReason) {
             std::FILE* f = std::fopen(conf.c_str(), "w");
             std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
             std::fclose(f);
-            setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+            testing::set_env("FONTCONFIG_FILE", conf.c_str());
             testing::HostFixture fx;
             Blank form(fx.host);
             Control label(form, ControlKind::Label, "Label1");

@@ -1,8 +1,6 @@
 // Every recorded script under tests/replays runs through the game binary's headless driver and
 // must print exactly its expected output: the regression net for every rule.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +9,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
 #include "tests/support/file_text.h"
+#include "tests/support/run_command.h"
 
 namespace zor {
 namespace {
@@ -194,27 +196,35 @@ class Replay : public ::testing::TestWithParam<std::string> {};
 TEST_P(Replay, PrintsWhatWasRecorded) {
     const fs::path script = fs::path(ZOR_REPLAY_DIR) / (GetParam() + ".script");
     const fs::path expected = fs::path(ZOR_REPLAY_DIR) / (GetParam() + ".expected");
-    const fs::path work =
-        fs::temp_directory_path() / ("zor-replay-" + GetParam() + "-" + std::to_string(getpid()));
+    const fs::path work = fs::temp_directory_path() /
+                          ("zor-replay-" + GetParam() + "-" + std::to_string(current_process_id()));
     fs::remove_all(work);
     fs::create_directories(work);
     const fs::path out = work / "out.txt";
-    const std::string command = std::string(ZOR_GAME_EXE) + " --headless --store " +
+    const std::string command = testing::game_program() + " --headless --store " +
                                 (work / "store").string() + " " +
                                 driver_arguments(read_all(script)) + " " + script.string() + " > " +
                                 out.string() + " 2> " + (work / "err.txt").string();
-    const int status = std::system(command.c_str());
-    // The store's folder differs from run to run; the help screen names it.
+    const int status = testing::run_command(command);
+    // The store's folder differs from run to run, as does the separator after it; the help
+    // screen names it. The output is JSON, where a backslash comes doubled.
     std::string output = read_all(out);
     const std::string store = (work / "store").string();
-    for (size_t at = output.find(store); at != std::string::npos; at = output.find(store, at))
-        output.replace(at, store.size(), "$STORE");
+    const auto in_json = [](std::string text) {
+        for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 2))
+            text.insert(at, 1, '\\');
+        return text;
+    };
+    for (const auto& [named, as] :
+         {std::pair{in_json(join_path(store, "")), "$STORE/"}, std::pair{in_json(store), "$STORE"}})
+        for (size_t at = output.find(named); at != std::string::npos; at = output.find(named, at))
+            output.replace(at, named.size(), as);
     const std::vector<std::string> actual = stored_form(output);
     std::string actual_text;
     for (const std::string& line : actual) actual_text += line + "\n";
     if (std::getenv("ZOR_UPDATE_REPLAYS")) std::ofstream(expected, std::ios::binary) << actual_text;
     std::ofstream(work / "actual.expected", std::ios::binary) << actual_text;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << read_all(work / "err.txt");
+    EXPECT_EQ(status, 0) << read_all(work / "err.txt");
 
     const std::vector<std::string> wanted = lines_of(read_all(expected));
     size_t first = 0;

@@ -1,6 +1,5 @@
 // The SDL media engine against SDL's disk audio driver: a cue must really make samples.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -21,7 +20,12 @@
 
 #include "platform/formats/media_length.h"
 #include "platform/forms/media_device.h"
+#include "platform/os/paths.h"
+#include "platform/os/temporary_folder.h"
 #include "platform/sdl/audio/sdl_audio.h"
+#include "tests/support/environment.h"
+#include "tests/support/one_system.h"
+#include "tests/support/special_files.h"
 #include "tools/pcm_levels.h"
 
 namespace zor {
@@ -44,12 +48,12 @@ void put32(std::string& out, uint32_t v) {
     put16(out, static_cast<uint16_t>(v >> 16));
 }
 
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(utf8_path(path), std::ios::binary) << bytes;
 }
 
 // Mono 16-bit PCM sine, starting at phase zero.
-void write_tone(const fs::path& path, int amplitude, double seconds) {
+void write_tone(const std::string& path, int amplitude, double seconds) {
     const uint32_t frames = static_cast<uint32_t>(seconds * kRate);
     std::string data;
     for (uint32_t i = 0; i < frames; ++i)
@@ -71,7 +75,7 @@ void write_tone(const fs::path& path, int amplitude, double seconds) {
 }
 
 // One piano note, middle C, 0.3 s at the default 120 beats a minute.
-void write_note(const fs::path& path) {
+void write_note(const std::string& path) {
     const std::string track = std::string("\x00\xc0\x00", 3) +          // piano
                               std::string("\x00\x90\x3c\x64", 4) +      // note on
                               std::string("\x82\x20\x80\x3c\x40", 5) +  // 288 ticks, note off
@@ -84,7 +88,7 @@ void write_note(const fs::path& path) {
     write_file(path, mid + track);
 }
 
-void write_noise(const fs::path& path, const std::string& head, size_t size) {
+void write_noise(const std::string& path, const std::string& head, size_t size) {
     std::mt19937 random(7);
     std::string bytes = head;
     while (bytes.size() < size) bytes += static_cast<char>(random() & 0xff);
@@ -100,8 +104,8 @@ struct Heard {
     int64_t span() const { return last - first + 1; }
 };
 
-Heard listen(const fs::path& raw) {
-    std::ifstream in(raw, std::ios::binary);
+Heard listen(const std::string& raw) {
+    std::ifstream in(utf8_path(raw), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Heard heard;
     const size_t samples = bytes.size() / 2;
@@ -163,27 +167,36 @@ protected:
             const char* value = getenv(name);
             saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
         }
-        std::string dir = (fs::temp_directory_path() / "zor-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(dir.data()), nullptr);
-        dir_ = dir;
+#ifdef _WIN32
+        // SDL reads its disk driver's file name through the system's code page there, which
+        // cannot hold every user's folder name: the build folder's name is plain.
+        const std::string base = ZOR_MEDIA_DIR;
+#else
+        const std::string base = temporary_base().path;
+#endif
+        std::string dir = join_path(base, "zor-audio-XXXXXX");
+        ASSERT_TRUE(make_unique_folder(dir));
+        dir_ = utf8_path(dir);
     }
     void TearDown() override {
         engine_.reset();
         for (const auto& [name, value] : saved_) {
             if (value)
-                setenv(name.c_str(), value->c_str(), 1);
+                testing::set_env(name.c_str(), value->c_str());
             else
-                unsetenv(name.c_str());
+                testing::unset_env(name.c_str());
         }
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
 
-    fs::path file(const std::string& name) const { return dir_ / name; }
+    std::string file(const std::string& name) const {
+        return path_text(dir_ / name);
+    }
 
     void use_disk() {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file("out.raw").c_str(), 1);
+        testing::set_env("SDL_AUDIODRIVER", "disk");
+        testing::set_env("SDL_DISKAUDIOFILE", file("out.raw").c_str());
     }
     MediaEngine& engine() {
         engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); });
@@ -209,7 +222,7 @@ protected:
 TEST_F(SdlAudio, WavePlaysOnceAndThenRests) {
     write_tone(file("tone.wav"), 6000, 0.2);
     use_disk();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     auto channel = engine().open_channel("MMControl2");
     EXPECT_EQ(channel->mode(), kModeNotOpen);
     channel->open(file("tone.wav"));
@@ -223,14 +236,14 @@ TEST_F(SdlAudio, WavePlaysOnceAndThenRests) {
     channel->play();
     EXPECT_EQ(channel->mode(), kModeStopped);
     // Loaded once for the engine: another device opens it without reading the file again.
-    fs::remove(file("tone.wav"));
+    fs::remove(utf8_path(file("tone.wav")));
     auto other = engine_->open_channel("MMControl3");
     other->open(file("tone.wav"));
     EXPECT_EQ(other->mode(), kModeStopped);
     other.reset();
     channel.reset();
     const Heard h = heard();
-    EXPECT_EQ(printed(testing::internal::GetCapturedStderr()), "");
+    EXPECT_EQ(printed(::testing::internal::GetCapturedStderr()), "");
     EXPECT_TRUE(reports_.empty());
     ASSERT_FALSE(h.silent());
     EXPECT_NEAR(h.peak, 6000, 2);
@@ -317,32 +330,38 @@ TEST_F(SdlAudio, TwoDevicesSoundTogether) {
     EXPECT_GT(h.peak, 9000);
 }
 
-TEST_F(SdlAudio, MidiSoundsThroughTheSoundfont) {
+TEST_F(SdlAudio, LinuxMidiSoundsThroughTheSoundfont) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     write_note(file("note.mid"));
     use_disk();
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     auto channel = engine().open_channel("MMControl1");
     cue(*channel, file("note.mid"));
     if (reported("soundfont")) {
-        testing::internal::GetCapturedStderr();
+        ::testing::internal::GetCapturedStderr();
         GTEST_SKIP() << "no General MIDI soundfont installed";
     }
     EXPECT_EQ(channel->mode(), kModePlaying);
     pause_ms(500);
     // A restart reuses the loaded tune: the file is not read again.
-    fs::remove(file("note.mid"));
+    fs::remove(utf8_path(file("note.mid")));
     cue(*channel, file("note.mid"));
     EXPECT_EQ(channel->mode(), kModePlaying);
     pause_ms(300);
     channel.reset();
     const Heard h = heard();
-    EXPECT_EQ(printed(testing::internal::GetCapturedStderr()), "");
+    EXPECT_EQ(printed(::testing::internal::GetCapturedStderr()), "");
     EXPECT_TRUE(reports_.empty());
     EXPECT_FALSE(h.silent());
     EXPECT_LT(h.peak, 32767);  // not clipped
 }
 
-TEST_F(SdlAudio, MusicGoesToTheDeviceThatStartedItLast) {
+TEST_F(SdlAudio, LinuxMusicGoesToTheDeviceThatStartedItLast) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     write_note(file("note.mid"));
     MediaEngine& media = engine();
     auto first = media.open_channel("MMControl1");
@@ -382,7 +401,10 @@ TEST_F(SdlAudio, GameEffectIsAudible) {
     EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(SdlAudio, GameTuneIsAudible) {
+TEST_F(SdlAudio, LinuxGameTuneIsAudible) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     const fs::path mid = fs::path(ZOR_MEDIA_DIR) / "music1.mid";
     ASSERT_TRUE(fs::exists(mid)) << mid << ": the build makes it";
     use_disk();
@@ -397,7 +419,7 @@ TEST_F(SdlAudio, GameTuneIsAudible) {
 }
 
 TEST_F(SdlAudio, MissingFileIsReportedOnce) {
-    const std::string missing = file("gone.mid").string();
+    const std::string missing = file("gone.mid");
     auto channel = engine().open_channel("MMControl1");
     for (int tick = 0; tick < 100; ++tick) {
         cue(*channel, missing);
@@ -431,11 +453,14 @@ TEST_F(SdlAudio, CorruptFilesAreReportedOnceEach) {
     EXPECT_EQ(channel->mode(), kModePlaying);
 }
 
-TEST_F(SdlAudio, CorruptSoundfontIsSkippedAndSaidSo) {
+TEST_F(SdlAudio, LinuxCorruptSoundfontIsSkippedAndSaidSo) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     write_noise(file("bad.sf2"), "RIFF\0\0\0\0junk"s, 4096);
     write_note(file("note.mid"));
     write_tone(file("tone.wav"), 6000, 0.2);
-    setenv("SDL_SOUNDFONTS", file("bad.sf2").c_str(), 1);
+    testing::set_env("SDL_SOUNDFONTS", file("bad.sf2").c_str());
     MediaEngine& media = engine();
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_NE(reports_[0].find("bad.sf2"), std::string::npos) << reports_[0];
@@ -456,7 +481,7 @@ TEST_F(SdlAudio, CorruptSoundfontIsSkippedAndSaidSo) {
 TEST_F(SdlAudio, NoAudioDeviceStaysSilent) {
     write_tone(file("tone.wav"), 6000, 0.2);
     write_note(file("note.mid"));
-    setenv("SDL_AUDIODRIVER", "zor-no-such-driver", 1);
+    testing::set_env("SDL_AUDIODRIVER", "zor-no-such-driver");
     MediaEngine& media = engine();
     auto tune = media.open_channel("MMControl1");
     auto effect = media.open_channel("MMControl2");
@@ -477,7 +502,7 @@ namespace zor {
 namespace {
 
 TEST_F(SdlAudio, PreloadedFileNeedsNoDiskAtItsFirstOpen) {
-    const std::string path = file("early.wav").string();
+    const std::string path = file("early.wav");
     write_tone(path, 6000, 0.2);
     MediaEngine& media = engine();
     media.preload(path);
@@ -495,7 +520,7 @@ namespace zor {
 namespace {
 
 // Notes played back to back, `ticks` each at 480 ticks a beat and 120 beats a minute.
-void write_legato(const fs::path& path, const std::vector<uint8_t>& keys, uint32_t ticks) {
+void write_legato(const std::string& path, const std::vector<uint8_t>& keys, uint32_t ticks) {
     auto delta = [](uint32_t v) {
         std::string out(1, static_cast<char>(v & 0x7f));
         while (v >>= 7) out.insert(out.begin(), static_cast<char>(0x80 | (v & 0x7f)));
@@ -517,8 +542,8 @@ void write_legato(const fs::path& path, const std::vector<uint8_t>& keys, uint32
 }
 
 // The longest run of 10 ms windows below -50 dBFS between the first and the last sound.
-double longest_silence_s(const fs::path& raw) {
-    std::ifstream in(raw, std::ios::binary);
+double longest_silence_s(const std::string& raw) {
+    std::ifstream in(utf8_path(raw), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     constexpr size_t kWindow = kRate / 100;
     constexpr int kQuiet = 104;  // 32768 at -50 dB
@@ -570,7 +595,10 @@ std::vector<double> tick_until(MediaChannel& tune, const std::string& path, size
     return at;
 }
 
-TEST_F(SdlAudio, TuneRestartsAsItsLastNoteEnds) {
+TEST_F(SdlAudio, LinuxTuneRestartsAsItsLastNoteEnds) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     write_legato(file("tune.mid"), {0x48, 0x4c, 0x4f}, 240);  // 0.75 s
     constexpr double kLength = 0.75;
     use_disk();
@@ -579,7 +607,7 @@ TEST_F(SdlAudio, TuneRestartsAsItsLastNoteEnds) {
     if (reported("soundfont")) GTEST_SKIP() << "no General MIDI soundfont installed";
     tune->close();
     const std::vector<double> cues =
-        tick_until(*tune, file("tune.mid").string(), 4, std::chrono::microseconds(15625),
+        tick_until(*tune, file("tune.mid"), 4, std::chrono::microseconds(15625),
                    std::chrono::milliseconds(300));
     ASSERT_EQ(cues.size(), 4u);
     // Within a frame tick and a mixing buffer or two of the last note; never before it ends.
@@ -594,7 +622,10 @@ TEST_F(SdlAudio, TuneRestartsAsItsLastNoteEnds) {
     EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(SdlAudio, PausedTimeDoesNotCountTowardsTheTune) {
+TEST_F(SdlAudio, LinuxPausedTimeDoesNotCountTowardsTheTune) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     write_legato(file("tune.mid"), {0x48, 0x4c, 0x4f}, 240);  // 0.75 s
     use_disk();
     auto tune = engine().open_channel("MMControl1");
@@ -613,11 +644,14 @@ TEST_F(SdlAudio, PausedTimeDoesNotCountTowardsTheTune) {
 
 // Two whole loops of the game's tune, mixed about ten times faster than it plays: the disk
 // driver waits 2 ms for each 23 ms buffer, and the tick runs ten times as often to match.
-TEST_F(SdlAudio, GameTuneLoopsWithoutAGap) {
+TEST_F(SdlAudio, LinuxGameTuneLoopsWithoutAGap) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     const fs::path mid = fs::path(ZOR_MEDIA_DIR) / "music1.mid";
     ASSERT_TRUE(fs::exists(mid)) << mid << ": the build makes it";
     use_disk();
-    setenv("SDL_DISKAUDIODELAY", "2", 1);
+    testing::set_env("SDL_DISKAUDIODELAY", "2");
     auto tune = engine().open_channel("MMControl1");
     cue(*tune, mid.string());
     if (reported("soundfont")) GTEST_SKIP() << "no General MIDI soundfont installed";
@@ -644,21 +678,32 @@ TEST_F(SdlAudio, RenderedTuneLoopsByItselfWithoutAGap) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports_.clear();
-        fs::remove(file("tune.ogg"));
+        fs::remove(utf8_path(file("tune.ogg")));
+        fs::remove(utf8_path(file("out.raw")));
         write_note(file("tune.mid"));
         write_tone(file("tune.wav"), c.ogg ? 0 : 6000, 0.25);
         if (c.ogg)
             fs::copy_file(fs::path(ZOR_TEST_DATA_DIR) / "tone_quarter_second.ogg",
-                          file("tune.ogg"));
+                          utf8_path(file("tune.ogg")));
         use_disk();
-        setenv("SDL_DISKAUDIODELAY", "2", 1);  // about ten times faster than it plays
+        // About ten times faster than it plays. Not on Windows, where SDL reads the variable
+        // into the buffer that still holds the output file's name, and so writes to a file
+        // named "2".
+#ifndef _WIN32
+        testing::set_env("SDL_DISKAUDIODELAY", "2");
+#endif
         engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); },
                                         TuneFiles::rendered_wave);
         auto tune = engine_->open_channel("MMControl1");
-        cue(*tune, file("tune.mid").string());
+        cue(*tune, file("tune.mid"));
+        // Until eight loops' worth of 16-bit stereo frames are out (four must be heard, past
+        // the silence before the first), within a bound.
+        const std::uintmax_t enough = 8 * 4 * static_cast<std::uintmax_t>(0.25 * kRate);
         int not_playing = 0;
-        for (int waited = 0; waited < 400; waited += 10) {
+        for (int waited = 0; waited < 20000; waited += 10) {
             if (tune->mode() != kModePlaying) ++not_playing;
+            std::error_code ec;
+            if (fs::file_size(utf8_path(file("out.raw")), ec) >= enough && !ec) break;
             pause_ms(10);
         }
         EXPECT_EQ(not_playing, 0);
@@ -685,16 +730,16 @@ TEST_F(SdlAudio, RenderedTuneThatCannotPlayIsToldOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports_.clear();
-        fs::remove(file("tune.wav"));
+        fs::remove(utf8_path(file("tune.wav")));
         write_note(file("tune.mid"));
         if (!c.wave.empty()) write_file(file("tune.wav"), c.wave);
         use_disk();
         engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); },
                                         TuneFiles::rendered_wave);
         auto tune = engine_->open_channel("MMControl1");
-        cue(*tune, file("tune.mid").string());
+        cue(*tune, file("tune.mid"));
         EXPECT_EQ(tune->mode(), kModeNotOpen);
-        cue(*tune, file("tune.mid").string());
+        cue(*tune, file("tune.mid"));
         ASSERT_EQ(reports_.size(), 1u);
         EXPECT_NE(reports_[0].find(c.told), std::string::npos) << reports_[0];
         EXPECT_FALSE(reported("soundfont"));
@@ -711,12 +756,13 @@ TEST_F(SdlAudio, RenderedTuneThatArrivesLatePlaysFromTheNextCue) {
     engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); },
                                     TuneFiles::rendered_wave);
     auto tune = engine_->open_channel("MMControl1");
-    cue(*tune, file("tune.mid").string());
+    cue(*tune, file("tune.mid"));
     EXPECT_EQ(tune->mode(), kModeNotOpen);
-    cue(*tune, file("tune.mid").string());
+    cue(*tune, file("tune.mid"));
     EXPECT_EQ(tune->mode(), kModeNotOpen);
-    fs::copy_file(fs::path(ZOR_TEST_DATA_DIR) / "tone_quarter_second.ogg", file("tune.ogg"));
-    cue(*tune, file("tune.mid").string());
+    fs::copy_file(fs::path(ZOR_TEST_DATA_DIR) / "tone_quarter_second.ogg",
+                  utf8_path(file("tune.ogg")));
+    cue(*tune, file("tune.mid"));
     EXPECT_EQ(tune->mode(), kModePlaying);
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_NE(reports_[0].find("is missing"), std::string::npos) << reports_[0];
@@ -724,12 +770,15 @@ TEST_F(SdlAudio, RenderedTuneThatArrivesLatePlaysFromTheNextCue) {
 
 // Each was a hang in fopen, unbounded memory or a long freeze: now one line and silence.
 TEST_F(SdlAudio, PipesDevicesAndHugeFilesAreRefusedAtOnce) {
-    ASSERT_EQ(mkfifo(file("fifo.wav").c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo(file("fifo.mid").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", file("zero.wav"));
+    if (testing::kHaveFifos) {
+        ASSERT_TRUE(testing::make_fifo(file("fifo.wav")));
+        ASSERT_TRUE(testing::make_fifo(file("fifo.mid")));
+        fs::create_symlink(testing::kDevice, utf8_path(file("zero.wav")));
+    }
     write_tone(file("huge.wav"), 6000, 0.1);
-    fs::resize_file(file("huge.wav"), kMaxMediaFileBytes + 1);  // sparse, so cheap to make
-    fs::create_directory(file("folder.wav"));
+    fs::resize_file(utf8_path(file("huge.wav")),
+                    kMaxMediaFileBytes + 1);  // sparse, so cheap to make
+    fs::create_directory(utf8_path(file("folder.wav")));
     write_tone(file("tone.wav"), 6000, 0.2);
     const struct {
         const char* name;
@@ -742,6 +791,9 @@ TEST_F(SdlAudio, PipesDevicesAndHugeFilesAreRefusedAtOnce) {
     MediaEngine& media = engine();
     auto channel = media.open_channel("MMControl2");
     for (const auto& c : cases) {
+        if (!testing::kHaveFifos &&
+            (c.name == "fifo.wav"s || c.name == "fifo.mid"s || c.name == "zero.wav"s))
+            continue;
         reports_.clear();
         for (int tick = 0; tick < 3; ++tick) {
             cue(*channel, file(c.name));
@@ -749,7 +801,7 @@ TEST_F(SdlAudio, PipesDevicesAndHugeFilesAreRefusedAtOnce) {
         }
         ASSERT_EQ(reports_.size(), 1u) << c.name;
         EXPECT_EQ(reports_[0],
-                  "cannot play " + file(c.name).string() + ": " +
+                  "cannot play " + file(c.name) + ": " +
                       (std::string(c.reason) == "larger than 8 MiB" ? "is larger than 8 MiB"
                                                                     : "is not a regular file"));
     }
@@ -759,23 +811,28 @@ TEST_F(SdlAudio, PipesDevicesAndHugeFilesAreRefusedAtOnce) {
 
 // Without a usable soundfont SDL_mixer drops the synth and blames timidity.cfg; the player
 // must hear of the package to install, and a pipe in the list must not hang the start.
-TEST_F(SdlAudio, NoUsableSoundfontNamesThePackageToInstall) {
-    ASSERT_EQ(mkfifo(file("fifo.sf2").c_str(), 0600), 0);
+TEST_F(SdlAudio, LinuxNoUsableSoundfontNamesThePackageToInstall) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
+    if (testing::kHaveFifos) {
+        ASSERT_TRUE(testing::make_fifo(file("fifo.sf2")));
+    }
     write_note(file("note.mid"));
     const struct {
         const char* name;
         std::string entry;
         std::string first_report;
     } cases[] = {
-        {"missing", file("none.sf2").string(),
-         "soundfont " + file("none.sf2").string() + ": no such file; skipped"},
-        {"pipe", file("fifo.sf2").string(),
-         "soundfont " + file("fifo.sf2").string() + " is not a regular file; skipped"},
+        {"missing", file("none.sf2"), "soundfont " + file("none.sf2") + ": no such file; skipped"},
+        {"pipe", file("fifo.sf2"),
+         "soundfont " + file("fifo.sf2") + " is not a regular file; skipped"},
     };
     for (const auto& c : cases) {
+        if (!testing::kHaveFifos && c.name == "pipe"s) continue;
         // Forced, so that SDL_mixer itself would read the variable: no system font slips in.
-        setenv("SDL_FORCE_SOUNDFONTS", "1", 1);
-        setenv("SDL_SOUNDFONTS", c.entry.c_str(), 1);
+        testing::set_env("SDL_FORCE_SOUNDFONTS", "1");
+        testing::set_env("SDL_SOUNDFONTS", c.entry.c_str());
         reports_.clear();
         MediaEngine& media = engine();
         auto tune = media.open_channel("MMControl1");
@@ -801,11 +858,11 @@ class GameMix : public SdlAudio {
 protected:
     // One of the game's sounds alone, played to its end on a fresh engine.
     tool::PcmLevels render_alone(const std::string& device, const std::string& name) {
-        const fs::path raw = file(name + ".raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+        const std::string raw = file(name + ".raw");
+        testing::set_env("SDL_AUDIODRIVER", "disk");
+        testing::set_env("SDL_DISKAUDIOFILE", raw.c_str());
         // The whole tune in a tenth of its time: the synth renders the same samples, sooner.
-        setenv("SDL_DISKAUDIODELAY", "2", 1);
+        testing::set_env("SDL_DISKAUDIODELAY", "2");
         auto channel = engine().open_channel(device);
         cue(*channel, (fs::path(ZOR_MEDIA_DIR) / name).string());
         EXPECT_TRUE(ends_within(*channel, 60000)) << name;
@@ -818,7 +875,10 @@ protected:
 // Each effect heard over the tune's loud passages (95th percentile of 50 ms windows) but at
 // most about 6 dB over them, so the tune goes on under a chain of stomps; and the effect's peak
 // on the tune's loudest sample stays under full scale, so no meeting of the two can clip.
-TEST_F(GameMix, EffectsSitOverTheTuneAndNeverClipWithIt) {
+TEST_F(GameMix, LinuxEffectsSitOverTheTuneAndNeverClipWithIt) {
+    ZOR_LINUX_ONLY(
+        "the synth of MIDI files is FluidSynth's, which Debian's sources do not build for Windows; "
+        "there the tune plays rendered");
     for (const char* name : {"music1.mid", "snd.wav", "boo.wav"})
         if (!fs::exists(fs::path(ZOR_MEDIA_DIR) / name)) GTEST_SKIP() << name << " not generated";
     const tool::PcmLevels tune = render_alone("MMControl1", "music1.mid");

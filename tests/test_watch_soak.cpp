@@ -2,8 +2,6 @@
 // screens taking turns: every match ends at the hub with its score offered to the table, and
 // the file the hub saves agrees with the table at the end.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
+#include "tests/support/run_command.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/special_files.h"
 
 namespace zor {
 namespace {
@@ -37,22 +39,20 @@ std::vector<long> numbers_after(const std::string& line, const std::string& key)
 }
 
 TEST(WatchSoak, TwoHundredMatchesEachOfferedToTheTableAndSaved) {
-    const fs::path dir = fs::temp_directory_path() / ("zor-soak-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    testing::ScratchFolder scratch;
     {
-        std::ofstream script(dir / "soak.txt");
+        std::ofstream script(utf8_path(scratch.file("soak.txt")));
         script << "click Command2\n";
         for (int match = 0; match < 200; ++match)
             script << (match % 2 ? "click Command5\n" : "click Command4\n")
                    << "ticks 100000\ndump\n";
     }
-    const std::string cmd = std::string(ZOR_GAME_EXE) + " --headless --seed 11 --store " +
-                            (dir / "store").string() + " " + (dir / "soak.txt").string() + " > " +
-                            (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string cmd = testing::game_program() + " --headless --seed 11 --store " +
+                            scratch.file("store") + " " + scratch.file("soak.txt") + " > " +
+                            scratch.file("out.txt") + " 2> " + scratch.file("err.txt");
+    ASSERT_EQ(testing::run_command(cmd), 0);
 
-    std::ifstream out(dir / "out.txt");
+    std::ifstream out(utf8_path(scratch.file("out.txt")));
     std::string line;
     // What the table must hold: the five best of every score so far and the five zero rows
     // it started with, best first.
@@ -85,26 +85,23 @@ TEST(WatchSoak, TwoHundredMatchesEachOfferedToTheTableAndSaved) {
     EXPECT_GT(won, 0);
     EXPECT_GT(lost, 0);
     EXPECT_EQ(run_out, 100);
-    SettingsStore saved((dir / "store").string());
+    SettingsStore saved(scratch.file("store"));
     for (int i = 0; i <= 4; ++i)
         EXPECT_EQ(saved.get("ZOR", "1", "HI" + std::to_string(i), "missing"),
                   std::to_string(scores[i]));
     EXPECT_GT(scores[4], 0);
-    fs::remove_all(dir);
 }
 
 // Nobody at the keys: the versus pilot wins, the score trial's balls run out; both end at the
 // hub with player 0's points in the table.
 TEST(WholeGames, AnIdlePlayerLosesTheVersusAndRunsOutOfBalls) {
-    const fs::path dir = fs::temp_directory_path() / ("zor-idle-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "idle.txt")
+    testing::ScratchFolder scratch;
+    std::ofstream(utf8_path(scratch.file("idle.txt")))
         << "click Command2\nclick Com(0)\nticks 100000\ndump\nclick Com(1)\nticks 100000\ndump\n";
-    const std::string cmd = std::string(ZOR_GAME_EXE) + " --headless --seed 3 " +
-                            (dir / "idle.txt").string() + " > " + (dir / "out.txt").string();
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream out(dir / "out.txt");
+    const std::string cmd = testing::game_program() + " --headless --seed 3 " +
+                            scratch.file("idle.txt") + " > " + scratch.file("out.txt");
+    ASSERT_EQ(testing::run_command(cmd), 0);
+    std::ifstream out(utf8_path(scratch.file("out.txt")));
     std::string versus, trial;
     std::getline(out, versus);
     std::getline(out, trial);
@@ -113,14 +110,15 @@ TEST(WholeGames, AnIdlePlayerLosesTheVersusAndRunsOutOfBalls) {
     EXPECT_EQ(numbers_after(versus, "Score").at(0), numbers_after(versus, "HighScore").at(0));
     EXPECT_NE(trial.find("\"screen\":\"Form2\""), std::string::npos);
     EXPECT_NE(trial.find("\"ballsLeft\":0}"), std::string::npos);
-    fs::remove_all(dir);
 }
 
 TEST(WholeGames, TicksOrTraceOnAScreenWithoutAFrameTimerIsABadLine) {
+    testing::ScratchFolder scratch;
     for (const char* line : {"ticks 1", "trace 1"}) {
-        const std::string cmd =
-            std::string(ZOR_GAME_EXE) + " --headless > /dev/null 2>&1 <<'EOF'\n" + line + "\nEOF";
-        EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2) << line;
+        std::ofstream(utf8_path(scratch.file("bad.txt"))) << line << "\n";
+        const std::string cmd = testing::game_program() + " --headless " + scratch.file("bad.txt") +
+                                " > " + testing::kNullDevice + " 2>&1";
+        EXPECT_EQ(testing::run_command(cmd), 2) << line;
     }
 }
 

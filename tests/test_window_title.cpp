@@ -8,7 +8,7 @@
 namespace zor {
 namespace {
 
-std::string hex(const std::string& s) {
+[[maybe_unused]] std::string hex(const std::string& s) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
     for (unsigned char c : s) {
@@ -19,7 +19,10 @@ std::string hex(const std::string& s) {
     return out;
 }
 
-TEST(WindowTitle, JapaneseCaptionsInCompoundText) {
+TEST(WindowTitle, X11OnlyJapaneseCaptionsInCompoundText) {
+#ifdef _WIN32
+    GTEST_SKIP() << "X11 only: on Windows the title goes through SDL alone";
+#else
     const struct {
         const char* utf8;
         const char* expected;  // nullptr: none
@@ -46,6 +49,7 @@ TEST(WindowTitle, JapaneseCaptionsInCompoundText) {
         ASSERT_TRUE(text) << c.utf8;
         EXPECT_EQ(hex(*text), hex(c.expected)) << c.utf8;
     }
+#endif
 }
 
 }  // namespace

@@ -22,8 +22,14 @@ for option in "$@"; do
     # synth that renders the tune and the encoder that compresses it, the font cutter, and the
     # browser that tests the page over its DevTools protocol.
     --with-web) packages+=(emscripten dpkg-dev fluidsynth vorbis-tools python3-fonttools chromium python3-websocket gzip) ;;
+    # The Windows build (`make windows`, `make test-windows`): the cross compiler, the sources'
+    # unpacker, the synth that renders the tune and the encoder that compresses it, Wine to run
+    # the tests and the installer, NSIS, and a display to play the installed game in.
+    --with-windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+      binutils-mingw-w64-x86-64 googletest dpkg-dev fluidsynth vorbis-tools wine64 wine nsis zip
+      xvfb xauth xdotool imagemagick x11-utils) ;;
     *)
-      echo "usage: tools/install-deps.sh [--with-window-tools] [--with-package-tools] [--with-fuzz-tools] [--with-check-tools] [--with-web]" >&2
+      echo "usage: tools/install-deps.sh [--with-window-tools] [--with-package-tools] [--with-fuzz-tools] [--with-check-tools] [--with-web] [--with-windows]" >&2
       exit 2
       ;;
   esac

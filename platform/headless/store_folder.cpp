@@ -1,29 +1,30 @@
 #include "platform/headless/store_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "platform/formats/printable_text.h"
+#include "platform/os/file_calls.h"
+#include "platform/os/paths.h"
 #include "platform/os/process.h"
+#include "platform/os/temporary_folder.h"
 
 namespace zor {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The folder temporary stores are made in: $TMPDIR when set, else /tmp.
+// The folder temporary stores are made in (temporary_base).
 bool temporary_base(std::string& base, std::string& why) {
-    const char* env = std::getenv("TMPDIR");
-    base = env && *env ? env : "/tmp";
+    const TemporaryBase found = zor::temporary_base();
+    base = found.path;
     std::error_code ec;
-    const fs::file_status status = fs::status(base, ec);
+    const fs::file_status status = fs::status(utf8_path(base), ec);
     if (fs::is_directory(status)) return true;
-    const std::string named = env && *env ? "TMPDIR " + printable(base) : printable(base);
+    const std::string named =
+        found.variable.empty() ? printable(base) : found.variable + " " + printable(base);
     why = named + (fs::exists(status) ? " is not a folder" : " does not exist") +
           "; give a store folder with --store DIR";
     return false;
@@ -33,9 +34,9 @@ constexpr const char* kTemporaryPrefix = "zorubaton-store-";
 
 // Temporary stores of runs that were killed: "zorubaton-store-PID-XXXXXX" whose process is gone.
 void remove_stale_stores(const std::string& base) {
-    std::error_code ec;
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    std::vector<std::string> names;
+    if (!folder_entries(base, names)) return;
+    for (const std::string& name : names) {
         if (name.rfind(kTemporaryPrefix, 0) != 0) continue;
         const std::string rest = name.substr(std::strlen(kTemporaryPrefix));
         const size_t dash = rest.find('-');
@@ -44,12 +45,11 @@ void remove_stale_stores(const std::string& base) {
             continue;
         const long pid = std::stol(rest.substr(0, dash));
         if (pid == current_process_id() || process_may_be_alive(pid)) continue;
-        struct stat st;
+        const std::string path = join_path(base, name);
         // Only a real folder of this user: never a link, never someone else's.
-        if (lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-            continue;
+        if (!is_own_folder(path)) continue;
         std::error_code ignored;
-        fs::remove_all(it->path(), ignored);
+        fs::remove_all(utf8_path(path), ignored);
     }
 }
 
@@ -58,8 +58,8 @@ void remove_stale_stores(const std::string& base) {
 StoreFolder::StoreFolder(const std::string& given) {
     if (!given.empty()) {
         std::error_code ec;
-        fs::create_directories(given, ec);
-        if (!fs::is_directory(given)) {
+        fs::create_directories(utf8_path(given), ec);
+        if (!fs::is_directory(utf8_path(given))) {
             problem_ = "cannot use " + printable(given) + " as the store folder" +
                        (ec ? ": " + ec.message() : ": it is not a folder");
             return;
@@ -71,9 +71,8 @@ StoreFolder::StoreFolder(const std::string& given) {
     if (!temporary_base(base, problem_)) return;
     remove_stale_stores(base);
     std::string pattern =
-        (fs::path(base) / (kTemporaryPrefix + std::to_string(current_process_id()) + "-XXXXXX"))
-            .string();
-    if (!mkdtemp(pattern.data())) {
+        join_path(base, kTemporaryPrefix + std::to_string(current_process_id()) + "-XXXXXX");
+    if (!make_unique_folder(pattern)) {
         problem_ = "cannot make a store folder in " + printable(base) + ": " +
                    std::strerror(errno) + "; give one with --store DIR";
         return;
@@ -85,7 +84,7 @@ StoreFolder::StoreFolder(const std::string& given) {
 StoreFolder::~StoreFolder() {
     if (temporary_) {
         std::error_code ec;
-        fs::remove_all(path_, ec);
+        fs::remove_all(utf8_path(path_), ec);
     }
 }
 

@@ -1,11 +1,8 @@
 #include "platform/os/atomic_save.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 
+#include "platform/os/file_calls.h"
 #include "platform/os/file_read.h"
 #include "platform/os/file_system.h"
 #include "platform/os/process.h"
@@ -31,8 +28,8 @@ public:
         const bool have_backup = link_or_copy_old_file(outcome.backup_failure);
         if (rename_path(temporary_, path_) != 0) {
             outcome.failure = "renaming " + temporary_ + " to " + path_ + ": " + error_text(errno);
-            unlink(temporary_.c_str());
-            if (have_backup) unlink(pending_backup_.c_str());
+            remove_file(temporary_.c_str());
+            if (have_backup) remove_file(pending_backup_.c_str());
             outcome.backup_failure.clear();
             return outcome;
         }
@@ -41,9 +38,9 @@ public:
         if (have_backup && rename_path(pending_backup_, backup) != 0) {
             outcome.backup_failure =
                 "keeping the previous file as " + backup + ": " + error_text(errno);
-            unlink(pending_backup_.c_str());
+            remove_file(pending_backup_.c_str());
         }
-        if (sync_folder() != 0) outcome.failure = "syncing its folder: " + error_text(errno);
+        if (sync_folder(folder_) != 0) outcome.failure = "syncing its folder: " + error_text(errno);
         return outcome;
     }
 
@@ -53,7 +50,7 @@ private:
         int fd = create_exclusive(name);
         if (fd < 0 && errno == EEXIST && is_regular_file(name)) {
             // Left by a killed run that had the same process id.
-            unlink(name.c_str());
+            remove_file(name.c_str());
             fd = create_exclusive(name);
         }
         if (fd < 0) {
@@ -63,25 +60,25 @@ private:
         const char* step = nullptr;
         if (!write_all(fd, bytes))
             step = "writing ";
-        else if (sync_file(fd) != 0)
+        else if (sync_new_file(fd) != 0)
             step = "syncing ";
         int error = errno;
-        if (close(fd) != 0 && !step) {
+        if (close_file(fd) != 0 && !step) {
             step = "closing ";
             error = errno;
         }
         if (!step) return true;
         why = step + name + ": " + error_text(error);
-        unlink(name.c_str());
+        remove_file(name.c_str());
         return false;
     }
 
     // The file now under `path_`, kept under the pending backup's name; false when there is
     // none or it cannot be kept (then `why` says so, unless there was none).
     bool link_or_copy_old_file(std::string& why) {
-        if (is_regular_file(pending_backup_)) unlink(pending_backup_.c_str());
+        if (is_regular_file(pending_backup_)) remove_file(pending_backup_.c_str());
         const int linked = calls_.link ? calls_.link(path_.c_str(), pending_backup_.c_str())
-                                       : link(path_.c_str(), pending_backup_.c_str());
+                                       : link_file(path_.c_str(), pending_backup_.c_str());
         if (linked == 0) return true;
         if (errno == ENOENT) return false;  // the first save
         const std::string link_error = error_text(errno);
@@ -103,7 +100,7 @@ private:
         while (done < bytes.size()) {
             const std::size_t size = bytes.size() - done;
             const std::ptrdiff_t n = calls_.write ? calls_.write(fd, bytes.data() + done, size)
-                                                  : ::write(fd, bytes.data() + done, size);
+                                                  : write_some(fd, bytes.data() + done, size);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return false;
             if (n == 0) {  // no progress: a full disk, rather than a spin
@@ -115,26 +112,11 @@ private:
         return true;
     }
 
-    int sync_file(int fd) { return calls_.fsync ? calls_.fsync(fd) : fsync(fd); }
+    int sync_new_file(int fd) { return calls_.fsync ? calls_.fsync(fd) : sync_file(fd); }
 
     int rename_path(const std::string& from, const std::string& to) {
         return calls_.rename ? calls_.rename(from.c_str(), to.c_str())
-                             : std::rename(from.c_str(), to.c_str());
-    }
-
-    int sync_folder() {
-        const int fd =
-            open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        // A folder the player may write but not read (mode 0300) cannot be opened to be
-        // synced; the file itself is already on disk.
-        if (fd < 0) return errno == EACCES ? 0 : -1;
-        int result = sync_file(fd);
-        const int error = errno;
-        close(fd);
-        // Some file systems cannot sync a folder; the file itself is already on disk.
-        if (result != 0 && (error == EINVAL || error == ENOTSUP)) result = 0;
-        errno = error;
-        return result;
+                             : replace_file(from.c_str(), to.c_str());
     }
 
     const std::string& folder_;

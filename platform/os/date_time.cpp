@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/os/local_calendar.h"
+
 namespace zor {
 namespace {
 
@@ -78,7 +80,7 @@ DateTime add_seconds(const DateTime& t, int64_t seconds) {
 DateTime local_now() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
-    localtime_r(&now, &tm);
+    local_calendar(now, tm);
     DateTime t;
     t.year = tm.tm_year + 1900;
     t.month = tm.tm_mon + 1;

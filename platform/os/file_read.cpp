@@ -1,11 +1,12 @@
 #include "platform/os/file_read.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+
+#include "platform/os/file_calls.h"
 
 namespace zor {
 namespace {
@@ -20,6 +21,11 @@ std::string error_text(int error) {
 
 FileRead failed_open(int error, std::string& why) {
     if (error == ENOENT || error == ENOTDIR) return FileRead::missing;
+    // Where a folder cannot even be opened as a file.
+    if (error == EISDIR) {
+        why = "is not a regular file";
+        return FileRead::unusable;
+    }
     why = "cannot be opened: " + error_text(error);
     return error == EACCES || error == EPERM ? FileRead::denied : FileRead::unusable;
 }
@@ -47,8 +53,7 @@ bool append_from(int fd, std::size_t want, std::string& bytes, FileRead& outcome
 FileRead read_from(const std::string& path, std::size_t count, std::size_t max_bytes,
                    std::string& bytes, std::string& why) {
     bytes.clear();
-    // Non-blocking, so that opening a FIFO does not wait for a writer.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = open_for_reading(path);
     if (fd < 0) return failed_open(errno, why);
     FileRead outcome = FileRead::ok;
     struct stat st;
@@ -74,7 +79,7 @@ FileRead read_from(const std::string& path, std::size_t count, std::size_t max_b
             outcome = FileRead::unusable;
         }
     }
-    close(fd);
+    close_file(fd);
     if (outcome != FileRead::ok) std::string().swap(bytes);
     return outcome;
 }

@@ -1,22 +1,13 @@
 #include "platform/os/file_system.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <system_error>
-
-#include "platform/os/paths.h"
-#include "platform/os/process.h"
 
 namespace zor {
-
-std::string error_text(int error) {
-    return std::generic_category().message(error);
-}
 
 bool path_exists(const std::string& path) {
     struct stat st;
@@ -78,30 +69,6 @@ bool move_aside(const std::string& path, std::string& moved_to, std::string& why
 
 int create_exclusive(const std::string& path) {
     return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-}
-
-void remove_save_leftovers(const std::string& folder, const std::string& file) {
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return;
-    const std::string prefix = file + ".tmp-";
-    const std::string backup_suffix = ".bak";
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::string digits = name.substr(prefix.size());
-        if (digits.size() > backup_suffix.size() &&
-            digits.compare(digits.size() - backup_suffix.size(), backup_suffix.size(),
-                           backup_suffix) == 0)
-            digits.resize(digits.size() - backup_suffix.size());
-        if (digits.empty() || digits.size() > 9 ||
-            digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const long pid = std::stol(digits);
-        if (pid == current_process_id() || process_may_be_alive(pid)) continue;
-        const std::string path = join_path(folder, name);
-        if (is_regular_file(path)) unlink(path.c_str());
-    }
-    closedir(dir);
 }
 
 }  // namespace zor

@@ -24,14 +24,14 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds limi
     const std::string path = join_path(folder, kFolderLockFile);
     // Never through a link: the lock file is created where the folder is, and nowhere else.
     constexpr int kFlags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
     int error = errno;
-    if (fd_ < 0 && error == EACCES) {
+    if (fd < 0 && error == EACCES) {
         // Another user's lock file, or a folder not ours to write: flock needs no more.
-        fd_ = open(path.c_str(), O_RDONLY | kFlags);
-        if (fd_ < 0 && errno != ENOENT) error = errno;
+        fd = open(path.c_str(), O_RDONLY | kFlags);
+        if (fd < 0 && errno != ENOENT) error = errno;
     }
-    if (fd_ < 0) {
+    if (fd < 0) {
         if (error == EACCES || error == EROFS) {
             // No lock file can be made where no save can make its temporary either: there is
             // nothing to take turns on, and the save tells its own failure.
@@ -41,10 +41,11 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds limi
         problem_ = "cannot open the lock file " + path + ": " + error_text(error);
         return;
     }
+    lock_ = fd;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     auto pause = std::chrono::microseconds(200);
     for (;;) {
-        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
             held_ = true;
             return;
         }
@@ -65,11 +66,11 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds limi
             std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::microseconds(4000));
     }
-    problem_ = "another copy of the game holds " + path + " for over " + limit_text(limit);
+    problem_ = "another copy holds " + path + " for over " + limit_text(limit);
 }
 
 FolderLock::~FolderLock() {
-    if (fd_ >= 0) close(fd_);  // closing lets the lock go
+    if (lock_ >= 0) close(static_cast<int>(lock_));  // closing lets the lock go
 }
 
 bool FolderLock::held() const {

@@ -1,8 +1,10 @@
-// Two copies of the game saving into one settings folder take turns through a lock file inside
-// that folder; a copy that stops while holding it keeps no other waiting for more than a limit.
+// Held while it lives, so that two copies' saves into one settings folder take turns: a lock file
+// inside the folder, so it works in any folder the game can write; a copy that stops while
+// holding it keeps no other waiting for more than a limit.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace zor {
@@ -10,8 +12,6 @@ namespace zor {
 // The lock file's name inside the settings folder.
 inline constexpr const char* kFolderLockFile = "ZOR.lock";
 
-// Held while it lives, so that two copies' saves into one settings folder take turns: a lock file
-// inside the folder, so it works in any folder the game can write.
 class FolderLock {
 public:
     // Tries to take the lock for at most `limit`, then gives up.
@@ -24,7 +24,8 @@ public:
     const std::string& problem() const;
 
 private:
-    int fd_ = -1;
+    // The lock file: a descriptor on POSIX, a HANDLE's value on Windows.
+    std::intptr_t lock_ = -1;
     bool held_ = false;
     std::string problem_;
 };

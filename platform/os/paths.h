@@ -1,6 +1,7 @@
 // Where the program's own files are.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace zor {
@@ -16,5 +17,10 @@ std::string data_folder(const std::string& probe_file);
 std::string join_path(const std::string& folder, const std::string& name);
 
 bool file_exists(const std::string& path);
+
+// The program's paths are UTF-8; std::filesystem reads a narrow string in the system's code
+// page, which on Windows cannot hold every user's folder name.
+std::filesystem::path utf8_path(const std::string& path);
+std::string path_text(const std::filesystem::path& path);
 
 }  // namespace zor

@@ -1,5 +1,6 @@
 #include "platform/os/settings_store.h"
 
+#include <chrono>
 #include <cstdio>
 #include <utility>
 

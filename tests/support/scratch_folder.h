@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/os/paths.h"
+
 namespace zor::testing {
 
 class ScratchFolder {
@@ -28,8 +30,9 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    std::string path() const { return path_.string(); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // UTF-8, as the program's own paths are, whatever the system's code page.
+    std::string path() const { return path_text(path_); }
+    std::string file(const std::string& name) const { return path_text(path_ / name); }
 
 private:
     std::filesystem::path path_;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/os/paths.h"
+
 namespace zor {
 namespace {
 
@@ -26,9 +28,11 @@ const Substitute kSubstitutes[] = {
 };
 
 // Where the IPA packages put the files (Debian and Ubuntu, Fedora, Arch). Starting fontconfig
-// costs about 10 ms and a megabyte, so it is asked only when these are not there. The page
-// carries copies cut to the game's characters, renamed as the fonts' licence asks of a
-// modified copy (tools/web/cut-fonts.py); the originals win where the page loads them.
+// costs about 10 ms and a megabyte, so it is asked only when these are not there.
+// First of all, a "fonts" folder beside the program: where the Windows build ships them, as that
+// system has no font packages. The page carries copies cut to the game's characters, renamed as
+// the fonts' licence asks of a modified copy (tools/web/cut-fonts.py); the originals win where
+// the page loads them.
 #ifdef __EMSCRIPTEN__
 constexpr bool kOnPage = true;
 #else
@@ -40,17 +44,21 @@ constexpr const char* cut_copy(const char* path) {
 
 struct UsualPlace {
     const char* family;
+    const char* beside_program;
     const char* paths[4];
 };
 const UsualPlace kUsualPlaces[] = {
     {"IPAGothic",
+     "ipag.ttf",
      {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", "/usr/share/fonts/ipa-gothic/ipag.ttf",
       "/usr/share/fonts/OTF/ipag.ttf", cut_copy("/fonts/zorubaton-gothic.ttf")}},
     {"IPAPGothic",
+     "ipagp.ttf",
      {"/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
       "/usr/share/fonts/ipa-pgothic/ipagp.ttf", "/usr/share/fonts/OTF/ipagp.ttf",
       cut_copy("/fonts/zorubaton-pgothic.ttf")}},
     {"IPAMincho",
+     "ipam.ttf",
      {"/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf", "/usr/share/fonts/ipa-mincho/ipam.ttf",
       "/usr/share/fonts/OTF/ipam.ttf", cut_copy("/fonts/zorubaton-mincho.ttf")}},
 };
@@ -120,6 +128,9 @@ std::string any_japanese_font() {
 std::string usual_font_file(const std::string& family) {
     for (const UsualPlace& place : kUsualPlaces) {
         if (family != place.family) continue;
+        std::string shipped =
+            join_path(join_path(executable_folder(), "fonts"), place.beside_program);
+        if (file_exists(shipped)) return shipped;
         for (const char* path : place.paths)
             if (path && access(path, R_OK) == 0) return path;
     }
@@ -167,8 +178,9 @@ std::string font_file_for(const std::string& layout_name, bool bold) {
     std::string file = match_family(s ? s->family : layout_name, bold || (s && s->bold));
     return file.empty() ? any_japanese_font() : file;
 #else
+    // Without fontconfig the shipped Gothic is the one font known to show Japanese.
     (void)bold;
-    return "";
+    return usual_font_file("IPAGothic");
 #endif
 }
 

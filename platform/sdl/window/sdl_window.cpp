@@ -100,8 +100,14 @@ public:
             std::cerr << "zorubaton: " << problem << "\n";
             return 1;
         }
-        session_ = std::make_unique<Session>(app_, session_options(),
-                                             [](const Clock&) { return make_sdl_media_engine(); });
+        session_ = std::make_unique<Session>(app_, session_options(), [](const Clock&) {
+#ifdef _WIN32
+            // No MIDI synth is built for Windows: the tune ships rendered, as in the page.
+            return make_sdl_media_engine({}, TuneFiles::rendered_wave);
+#else
+            return make_sdl_media_engine();
+#endif
+        });
         step_ = &session_->step();
         input_ = std::make_unique<DesktopInput>(*step_, *pads_);
         input_->on_moved_by_hand = [this](int x, int y) { sync_->moved_by_hand(x, y); };
@@ -163,7 +169,9 @@ private:
         return s;
     }
 
-    int scale_for(int w, int h) const { return fit_ ? fit_->scale_for({w, h}) : 1; }
+    int scale_for(int w, int h) const {
+        return fit_ ? fit_->scale_for({w, h}) : 1;
+    }
 
     // The largest screen the program names, and never smaller than the first.
     Size largest_screen() const {
@@ -322,7 +330,9 @@ private:
         while (SDL_PollEvent(&e)) take(e);
     }
 
-    void take(const SDL_Event& e) { input_->take(e, real_clock_.now_us()); }
+    void take(const SDL_Event& e) {
+        input_->take(e, real_clock_.now_us());
+    }
 
     Application& app_;
     WindowOptions options_;

@@ -1,0 +1,9 @@
+#include "platform/os/local_calendar.h"
+
+namespace zor {
+
+void local_calendar(std::time_t when, std::tm& out) {
+    localtime_r(&when, &out);
+}
+
+}  // namespace zor
