@@ -4,10 +4,10 @@
 # and a rotating quarter of the rest, picked by the commit count, so that any four commits in a
 # row check every file. ZOR_TIDY_ALL=1 picks them all.
 #
-#   tools/tidy-selection.sh BUILD_DIR [BASE]   (BASE: main by default)
+#   tools/tidy-selection.sh BUILD_DIR [BASE]   (BASE: main, or origin/main in a clone)
 set -euo pipefail
 build=${1:?usage: tools/tidy-selection.sh BUILD_DIR [BASE]}
-base=${2:-main}
+base=${2:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 slices=4
@@ -28,8 +28,13 @@ if [[ ${ZOR_TIDY_ALL:-0} == 1 ]]; then
   exit 0
 fi
 
+if [[ -z $base ]]; then
+  for candidate in main origin/main; do
+    git rev-parse --verify -q "$candidate" >/dev/null && base=$candidate && break
+  done
+fi
 changed=()
-if git rev-parse --verify -q "$base" >/dev/null; then
+if [[ -n $base ]] && git rev-parse --verify -q "$base" >/dev/null; then
   mapfile -t changed < <(git diff --name-only "$(git merge-base "$base" HEAD)" -- '*.cpp' '*.h')
 fi
 # A changed header counts for every source that names it.
