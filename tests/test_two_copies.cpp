@@ -75,6 +75,7 @@ const std::string kErase = "click Com(3)\nanswer OK\nanswer OK\nclick Command2\n
 // Two days apart, so that the rows of the two copies tell apart.
 const char* const kDayA = "2026/12/20 10:00:00";
 const char* const kDayB = "2026/12/22 10:00:00";
+const char* const kDayC = "2026/12/24 10:00:00";
 
 struct Row {
     std::string points, when;
@@ -133,6 +134,25 @@ TEST(TwoCopies, EachKeepsTheScoresTheOtherSavedInEitherOrder) {
         EXPECT_EQ(a.finish(), 0);
         EXPECT_EQ(b.finish(), 0);
     }
+}
+
+// Two other copies' rows of equal points (the same watched trial on other days), taken in by
+// a copy that saw neither: they stand in the order those copies left them.
+TEST(TwoCopies, RowsOfEqualPointsFromElsewhereKeepTheirOrder) {
+    testing::ScratchFolder dir;
+    Copy a(dir.path(), kDayA), b(dir.path(), kDayB), c(dir.path(), kDayC);
+    a.run(kToHub);
+    b.run(kToHub);
+    c.run(kToHub);
+    b.run(kMatch);
+    c.run(kMatch);
+    const std::vector<Row> left = table_in(dir.path());
+    ASSERT_EQ(left.size(), 2u);
+    ASSERT_EQ(left[0].points, left[1].points) << "the same trial, the same points";
+    EXPECT_TRUE(has_day(left, "2026/12/22") && has_day(left, "2026/12/24"));
+    a.run("click Com(2)\nclick iii(1)\n");  // the hub again: A saves, taking both rows in
+    EXPECT_EQ(table_in(dir.path()), left);
+    for (Copy* copy : {&a, &b, &c}) EXPECT_EQ(copy->finish(), 0);
 }
 
 TEST(TwoCopies, AnEraseStaysWhileTheOtherCopysNewRowIsKept) {
