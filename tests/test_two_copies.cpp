@@ -2,15 +2,21 @@
 // line by line: neither loses the other's scores, an erase stays, the last one's options win.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/os/file_system.h"
 #include "platform/os/settings_store.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/within.h"
 
 namespace zor {
 namespace {
@@ -39,8 +45,21 @@ public:
 
     // Runs the lines and waits until the copy has done them.
     void run(const std::string& lines) {
+        send(lines);
+        done();
+    }
+    // Hands the copy the lines without waiting for it.
+    void send(const std::string& lines) {
         std::fputs((lines + "dump\n").c_str(), to_);
         std::fflush(to_);
+    }
+    // Whether the copy has printed what it was sent, without waiting.
+    bool answered() const {
+        pollfd ready{fileno(from_), POLLIN, 0};
+        return poll(&ready, 1, 0) == 1;
+    }
+    // Waits until the copy has done what it was sent.
+    void done() {
         char buffer[1 << 16];
         std::string line;
         while (std::fgets(buffer, sizeof buffer, from_)) {
@@ -49,6 +68,7 @@ public:
         }
         ASSERT_FALSE(line.empty()) << "the copy ended early";
     }
+    pid_t pid() const { return pid_; }
     int finish() {
         if (pid_ <= 0) return status_;
         std::fclose(to_);
@@ -153,6 +173,43 @@ TEST(TwoCopies, RowsOfEqualPointsFromElsewhereKeepTheirOrder) {
     a.run("click Com(2)\nclick iii(1)\n");  // the hub again: A saves, taking both rows in
     EXPECT_EQ(table_in(dir.path()), left);
     for (Copy* copy : {&a, &b, &c}) EXPECT_EQ(copy->finish(), 0);
+}
+
+// Whether `pid` waits, as the kernel lists it, for a lock another holds.
+bool waits_for_a_lock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream words(line);
+        std::string number, arrow, kind, mode, access, who;
+        words >> number >> arrow >> kind >> mode >> access >> who;
+        if (arrow == "->" && who == std::to_string(pid)) return true;
+    }
+    return false;
+}
+
+// A copy that finishes a match while another copy's save holds the folder waits for it, and
+// saves once it is let go: neither writes over the other's half-done file.
+TEST(TwoCopies, ASaveWaitsWhileAnotherCopyHoldsTheFolder) {
+    using namespace std::chrono_literals;
+    testing::ScratchFolder dir;
+    Copy a(dir.path(), kDayA);
+    a.run(kToHub);
+    {
+        const FolderLock other_copy_saving(dir.path());
+        a.send(kMatch);
+        bool answered = false;
+        const bool waited = testing::within(60s, [&] {
+            answered = a.answered();
+            return answered || waits_for_a_lock(a.pid());
+        });
+        ASSERT_TRUE(waited) << "the copy neither saved nor waited in 60 s";
+        EXPECT_FALSE(answered) << "saved while the folder was held";
+        EXPECT_TRUE(table_in(dir.path()).empty());
+    }
+    a.done();
+    EXPECT_EQ(table_in(dir.path()).size(), 1u) << "saved once let go";
+    EXPECT_EQ(a.finish(), 0);
 }
 
 TEST(TwoCopies, AnEraseStaysWhileTheOtherCopysNewRowIsKept) {

@@ -16,6 +16,7 @@
 
 #include "tests/support/file_text.h"
 #include "tests/support/own_display.h"
+#include "tests/support/within.h"
 
 namespace zor {
 namespace {

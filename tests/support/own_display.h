@@ -10,24 +10,14 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
+
+#include "tests/support/within.h"
 
 namespace zor::testing {
 
 inline bool on_path(const char* program) {
     return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// Whether `done` holds within `limit`, asked every few milliseconds.
-inline bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 // What a test that plays in a window lacks, or empty: the tools `make test` installs.
