@@ -1,13 +1,8 @@
 // Two copies of the game on one settings folder, each a real process of the game binary driven
 // line by line: neither loses the other's scores, an erase stays, the last one's options win.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,77 +10,14 @@
 
 #include "platform/os/file_system.h"
 #include "platform/os/settings_store.h"
+#include "tests/support/game_copy.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/within.h"
 
 namespace zor {
 namespace {
 
-// One running game, fed its script a few lines at a time.
-class Copy {
-public:
-    Copy(const std::string& store, const std::string& now) {
-        int in[2], out[2];
-        // Close-on-exec: a later copy must not hold this one's input open.
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            execl(ZOR_GAME_EXE, ZOR_GAME_EXE, "--headless", "--seed", "11", "--now", now.c_str(),
-                  "--store", store.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = fdopen(in[1], "w");
-        from_ = fdopen(out[0], "r");
-    }
-    ~Copy() { finish(); }
-
-    // Runs the lines and waits until the copy has done them.
-    void run(const std::string& lines) {
-        send(lines);
-        done();
-    }
-    // Hands the copy the lines without waiting for it.
-    void send(const std::string& lines) {
-        std::fputs((lines + "dump\n").c_str(), to_);
-        std::fflush(to_);
-    }
-    // Whether the copy has printed what it was sent, without waiting.
-    bool answered() const {
-        pollfd ready{fileno(from_), POLLIN, 0};
-        return poll(&ready, 1, 0) == 1;
-    }
-    // Waits until the copy has done what it was sent.
-    void done() {
-        char buffer[1 << 16];
-        std::string line;
-        while (std::fgets(buffer, sizeof buffer, from_)) {
-            line += buffer;
-            if (line.back() == '\n') break;
-        }
-        ASSERT_FALSE(line.empty()) << "the copy ended early";
-    }
-    pid_t pid() const { return pid_; }
-    int finish() {
-        if (pid_ <= 0) return status_;
-        std::fclose(to_);
-        std::fclose(from_);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::FILE* to_ = nullptr;
-    std::FILE* from_ = nullptr;
-    int status_ = -1;
-};
+using testing::Copy;
 
 const std::string kToHub = "click Command2\n";
 // A watched score trial to its end: its score is recorded and the hub opens again.
