@@ -112,7 +112,7 @@ TEST(WindowMemory, TheNextRunOpensAsTheLastLeftIt) {
         std::string seen;
         EXPECT_TRUE(testing::within(30s, [&] { return settled(seen = look()); }))
             << arguments << ": the window not settled in 30 s (" << seen << ")";
-        const std::string geometry = seen.substr(0, seen.find(' '));
+        std::string geometry = seen.substr(0, seen.find(' '));
         for (int i = 0; i < f11; ++i) {
             const std::string before = seen;
             std::system(("DISPLAY=" + d + " xdotool key F11").c_str());
