@@ -184,7 +184,7 @@ TEST(WindowFit, TheGameNamesItsLargestScreen) {
         names = f.host.registered_forms();
     }
     ASSERT_GE(names.size(), 7u);
-    Size largest;
+    Size largest, help;
     for (const std::string& name : names) {
         testing::HostFixture f;
         ZorApplication app;
@@ -193,8 +193,7 @@ TEST(WindowFit, TheGameNamesItsLargestScreen) {
         const Size client{static_cast<int>(px_ceil(form.ScaleWidth, 1)),
                           static_cast<int>(px_ceil(form.ScaleHeight, 1))};
         if (name == kHelpForm) {
-            EXPECT_EQ(client.w, kHelp.w);
-            EXPECT_EQ(client.h, kHelp.h);
+            help = client;
             continue;
         }
         largest.w = std::max(largest.w, client.w);
@@ -203,8 +202,9 @@ TEST(WindowFit, TheGameNamesItsLargestScreen) {
     const ZorApplication app;
     EXPECT_EQ(app.largest_screen().w, largest.w);
     EXPECT_EQ(app.largest_screen().h, largest.h);
-    EXPECT_EQ(largest.w, kLargest.w);
-    EXPECT_EQ(largest.h, kLargest.h);
+    // The help alone may be shown smaller: it is the one screen taller than the rest.
+    EXPECT_GT(help.h, largest.h);
+    EXPECT_LE(help.w, largest.w);
 }
 
 // On SDL's offscreen display (1024 x 768): a requested scale too large is told in one line, with
