@@ -23,6 +23,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/sdl/sdl_event_samples.h"
 #include "tests/support/sdl/virtual_pad.h"
+#include "tests/support/within.h"
 
 namespace zor {
 namespace {
@@ -259,16 +260,19 @@ TEST(Gamepad, APadPluggedInBeforeTheWindowOpensSteersIt) {
     ASSERT_TRUE(VirtualPad::start_joysticks());
     auto pad = std::make_unique<VirtualPad>();
     ASSERT_TRUE(pad->attached()) << "SDL's virtual joystick";
-    bool opened = false;
+    bool opened = false, pressed = false, released = false;
     std::thread player([&] {
         for (int i = 0; i < 3000 && !pad->opened_as_controller(); ++i)
             std::this_thread::sleep_for(5ms);
         opened = pad->opened_as_controller();
         if (!opened) return;  // the window never came: it has shut SDL down, the pad with it
+        // Each change waits until the window's loop has queued it; the quit queued after
+        // them comes to the game after the press.
+        QueuedButtons queued;
         pad->set(B::A, true);
-        std::this_thread::sleep_for(100ms);
+        pressed = testing::within(30s, [&] { return queued.downs() > 0; });
         pad->set(B::A, false);
-        std::this_thread::sleep_for(300ms);
+        released = testing::within(30s, [&] { return queued.ups() > 0; });
         pad->detach();
         SdlEventSample::quit().push();
     });
@@ -283,6 +287,7 @@ TEST(Gamepad, APadPluggedInBeforeTheWindowOpensSteersIt) {
     player.join();
     if (!opened) (void)pad.release();  // SDL is gone: closing it now would touch freed memory
     EXPECT_TRUE(opened) << "the window opened the pad";
+    EXPECT_TRUE(pressed && released) << "the window's loop took the press and the release";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(screen, "Form2") << "A pressed the title's start button";
 }

@@ -56,4 +56,19 @@ void VirtualPad::pump(SdlGamepads& pads, int64_t now_us, std::vector<StepEvent>&
     while (SDL_PollEvent(&e)) pads.take(e, now_us, out);
 }
 
+QueuedButtons::QueuedButtons() {
+    SDL_AddEventWatch(&QueuedButtons::watch, this);
+}
+
+QueuedButtons::~QueuedButtons() {
+    SDL_DelEventWatch(&QueuedButtons::watch, this);
+}
+
+int QueuedButtons::watch(void* self, SDL_Event* e) {
+    auto* seen = static_cast<QueuedButtons*>(self);
+    if (e->type == SDL_CONTROLLERBUTTONDOWN) ++seen->downs_;
+    if (e->type == SDL_CONTROLLERBUTTONUP) ++seen->ups_;
+    return 1;
+}
+
 }  // namespace zor
