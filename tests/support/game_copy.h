@@ -30,10 +30,10 @@ public:
             dup2(in[0], 0);
             dup2(out[1], 1);
             std::vector<std::string> words = std::move(before);
-            for (const char* w : {ZOR_GAME_EXE, "--headless", "--seed", "11", "--now"})
-                words.push_back(w);
-            for (const std::string& w : {now, std::string("--store"), store}) words.push_back(w);
+            words.insert(words.end(), {ZOR_GAME_EXE, "--headless", "--seed", "11", "--now", now,
+                                       "--store", store});
             std::vector<char*> argv;
+            argv.reserve(words.size() + 1);
             for (std::string& w : words) argv.push_back(w.data());
             argv.push_back(nullptr);
             execvp(argv[0], argv.data());
