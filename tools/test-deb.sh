@@ -89,14 +89,15 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop" | head -1)
 # The entry's command as a launcher runs it: field codes dropped, on a desktop user's PATH.
 read -r -a command <<<"${exec_line//%[fFuUick]/}"
 
+# -noreset: the server would reset as its last client goes, refusing the next one meanwhile.
 if [[ -n ${TEST_DISPLAY:-} ]]; then
   display=$TEST_DISPLAY
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do timeout 5 xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 else
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
   exec 3>&-
