@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/within.h"
 
@@ -36,7 +38,15 @@ inline std::string missing_window_tools(std::initializer_list<const char*> also 
 class OwnDisplay {
 public:
     OwnDisplay() {
-        for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt) start();
+        // A server that failed stays up until the next has started, so that the next takes
+        // another number than one that does not open.
+        std::vector<pid_t> failed;
+        for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt) {
+            start();
+            if (display_.empty() && pid_ > 0) failed.push_back(pid_);
+            if (display_.empty()) pid_ = -1;
+        }
+        for (const pid_t pid : failed) end(pid);
     }
     ~OwnDisplay() { stop(); }
     OwnDisplay(const OwnDisplay&) = delete;
@@ -84,21 +94,33 @@ private:
             problem_ = "Xvfb gave no display number in 30 s";
         } else if (kill(pid_, 0) != 0) {
             problem_ = "Xvfb ended after it took " + name;
-        } else if (std::system(
-                       ("timeout 20 xdpyinfo -display " + name + " > /dev/null 2>&1").c_str()) !=
-                   0) {
-            problem_ = "Xvfb took " + name + ", which a client could not open";
+        } else if (const std::string said = client_error(name); !said.empty()) {
+            problem_ = problem_ + (problem_.empty() ? "" : "; ") + "Xvfb took " + name +
+                       ", which a client could not open: " + said;
         } else {
             display_ = name;
         }
         if (lock >= 0) close(lock);
-        if (display_.empty()) stop();
+    }
+    // What xdpyinfo said when it could not open `name`, or empty once it did.
+    static std::string client_error(const std::string& name) {
+        std::string said;
+        FILE* out =
+            popen(("timeout 20 xdpyinfo -display " + name + " 2>&1 >/dev/null").c_str(), "r");
+        if (!out) return "no xdpyinfo";
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, out)) said += buf;
+        const int status = pclose(out);
+        if (status == 0) return "";
+        while (!said.empty() && said.back() == '\n') said.pop_back();
+        return said.empty() ? "xdpyinfo ended with status " + std::to_string(status) : said;
+    }
+    static void end(pid_t pid) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
     }
     void stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (pid_ > 0) end(pid_);
         pid_ = -1;
     }
 
