@@ -5,11 +5,15 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: play test build configure deps bench deb test-deb clean web test-web serve-web clean-web \
-	windows test-windows clean-windows
+.PHONY: play test build configure deps test-deps bench deb test-deb clean web test-web serve-web \
+	clean-web windows test-windows clean-windows
 
 deps:
 	@tools/install-deps.sh
+
+# The tests also play in real windows: an X server, a window manager, a player's hands.
+test-deps:
+	@tools/install-deps.sh --with-window-tools
 
 configure: deps
 	@cmake --preset $(PRESET) >/dev/null
@@ -24,8 +28,8 @@ build: configure
 	@echo "Building the game, the tests and the benchmarks in $(BUILD_DIR)/ ..."
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-test: build
-	ctest --preset $(PRESET)
+test: test-deps build
+	ctest --preset $(PRESET) -j $(JOBS)
 
 bench: build
 	./build/zor_bench

@@ -1,4 +1,5 @@
-// Tests never open a real window or sound device, nor touch the user's settings.
+// Tests never open a real window or sound device, nor touch the user's settings, nor hear
+// another soundfont or synth than the one the project installs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,9 +11,15 @@
 
 int main(int argc, char** argv) {
     using zor::testing::set_env;
+    using zor::testing::unset_env;
     set_env("SDL_VIDEODRIVER", "offscreen", false);
     set_env("SDL_AUDIODRIVER", "dummy", false);
     set_env("SDL_FRAMEBUFFER_ACCELERATION", "0", false);
+    // SDL_mixer's own Timidity plays a tune with any patches the machine has (freepats): a
+    // configuration that cannot exist keeps it out, wherever the tests run.
+    set_env("TIMIDITY_CFG", "/dev/null/no-timidity.cfg");
+    unset_env("SDL_SOUNDFONTS");
+    unset_env("SDL_FORCE_SOUNDFONTS");
     std::string home = zor::join_path(zor::temporary_base().path, "zor-test-home-XXXXXX");
     if (zor::make_unique_folder(home)) set_env("XDG_CONFIG_HOME", home);
     ::testing::InitGoogleTest(&argc, argv);

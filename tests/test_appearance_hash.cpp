@@ -26,37 +26,15 @@ struct Sample : Form {
     Control button;
 };
 
-// Every property the renderer draws moves the fingerprint, so the window cannot miss a frame.
-TEST(AppearanceHash, EveryDrawnPropertyChangesIt) {
+// What the form draws beyond each control's own properties (those the property table walks in
+// ControlProperties) moves the fingerprint too, so the window cannot miss a frame: a container
+// hiding what it holds, a caption that differs by a trailing blank, the focus, the form's own
+// size and colour, and what it drew on itself.
+TEST(AppearanceHash, WhatTheFormDrawsBeyondItsControlsChangesIt) {
     testing::HostFixture fx;
     const std::function<void(Sample&)> changes[] = {
-        [](Sample& f) { f.label.Left += 15; },
-        [](Sample& f) { f.label.Top += 15; },
-        [](Sample& f) { f.label.Width += 15; },
-        [](Sample& f) { f.label.Height += 15; },
-        [](Sample& f) { f.label.Visible = false; },
         [](Sample& f) { f.box.Visible = false; },
-        [](Sample& f) { f.label.Enabled = false; },
-        [](Sample& f) { f.label.Caption = "ゾルバトソ"; },
         [](Sample& f) { f.label.Caption += " "; },
-        [](Sample& f) { f.label.font.name = "ＭＳ ゴシック"; },
-        [](Sample& f) { f.label.font.size = 10; },
-        [](Sample& f) { f.label.font.bold = true; },
-        [](Sample& f) { f.label.font.italic = true; },
-        [](Sample& f) { f.label.font.underline = true; },
-        [](Sample& f) { f.label.ForeColor = RGB(255, 0, 0); },
-        [](Sample& f) { f.label.BackColor = RGB(0, 0, 255); },
-        [](Sample& f) { f.label.transparent = true; },
-        [](Sample& f) { f.label.alignment = Alignment::Center; },
-        [](Sample& f) { f.label.border = true; },
-        [](Sample& f) { f.label.picture = make_picture("dot", 1, 1, {0xFF000000u}); },
-        [](Sample& f) { f.label.stretch = true; },
-        [](Sample& f) { f.label.FillColor = RGB(1, 2, 3); },
-        [](Sample& f) { f.label.filled = true; },
-        [](Sample& f) { f.label.BorderColor = RGB(1, 2, 3); },
-        [](Sample& f) { f.label.BorderWidth = 2; },
-        [](Sample& f) { f.label.Value = 1; },
-        [](Sample& f) { f.button.pressed = true; },
         [](Sample& f) { f.set_focus(&f.button); },
         [](Sample& f) { f.ScaleWidth += 15; },
         [](Sample& f) { f.ScaleHeight += 15; },

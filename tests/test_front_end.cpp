@@ -386,36 +386,26 @@ TEST_F(FrontEnd, AnEraseLeftThroughTheCloseBoxIsNotStored) {
     EXPECT_EQ(stored("HI0"), "900");
 }
 
-// What the window takes from each screen: the caption, the place, the client size, the icon.
-TEST_F(FrontEnd, WindowsHaveTheirCaptionsPlacesSizesAndIcons) {
+// The window's icon comes from the screen shown: the title's and the scores', none on the
+// hub and the options. (Their captions, places and sizes are the recorded replays' and the
+// screen pictures' to check.)
+TEST_F(FrontEnd, TheWindowShowsAnIconOnlyWhereTheScreenHasOne) {
     const struct {
-        const char* caption;
-        float left, top, width, height;
+        const char* to;  // pressed to reach the screen; nullptr: the first
+        const char* screen;
         bool icon;
-    } expected[] = {{"ゾルバトンＳＰ", 750, 855, 6300, 4785, true},
-                    {"モード選択", 750, 1215, 6270, 5235, false},
-                    {"オプション", 750, 1035, 4830, 3255, false},
-                    {"ハイスコア", 930, 1215, 4680, 2535, true}};
+    } walk[] = {{nullptr, "Form1", true},
+                {"Command2", "Form2", false},
+                {"Com(2)", "Form3", false},
+                {"iii(0)", "Form2", false},
+                {"Com(3)", "Form7", true}};
     start();
-    std::vector<const Form*> seen{&active()};
-    auto check = [&](int i) {
-        const Form& f = active();
-        SCOPED_TRACE(expected[i].caption);
-        EXPECT_EQ(f.Caption, expected[i].caption);
-        EXPECT_EQ(f.Left, expected[i].left);
-        EXPECT_EQ(f.Top, expected[i].top);
-        EXPECT_EQ(f.ScaleWidth, expected[i].width);
-        EXPECT_EQ(f.ScaleHeight, expected[i].height);
-        EXPECT_EQ(f.icon != nullptr, expected[i].icon);
-    };
-    check(0);
-    click("Command2");
-    check(1);
-    click("Com(2)");
-    check(2);
-    click("iii(0)");
-    click("Com(3)");
-    check(3);
+    for (const auto& w : walk) {
+        if (w.to) click(w.to);
+        SCOPED_TRACE(w.screen);
+        EXPECT_EQ(active().name(), w.screen);
+        EXPECT_EQ(active().icon != nullptr, w.icon);
+    }
 }
 
 TEST_F(FrontEnd, F1OpensTheHelpOverEveryScreenAndItClosesBackToIt) {

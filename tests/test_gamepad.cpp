@@ -24,6 +24,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/sdl/sdl_event_samples.h"
 #include "tests/support/sdl/virtual_pad.h"
+#include "tests/support/within.h"
 
 namespace zor {
 namespace {
@@ -175,6 +176,20 @@ TEST(Gamepad, ThePadSpeaksEachScreensKeys) {
           "answer OK"},
          "Form7",
          "Command2"},
+        {"A held presses once: the title's start, and nothing on the hub after it",
+         {press(100, B::A), release(1500, B::A)},
+         1700,
+         {"32"},
+         "Form2",
+         "Com(0)"},
+        {"B held in a box answers once, the scores below it left open",
+         {tap(100, B::A), tap(300, B::DpadDown), tap(400, B::DpadDown), tap(500, B::DpadDown),
+          tap(600, B::A), tap(800, B::DpadUp), tap(860, B::DpadUp), tap(920, B::A),
+          press(1100, B::B), release(2000, B::B)},
+         2200,
+         {"32", "9", "9", "9", "32", "Shift+9", "Shift+9", "32", "answer Cancel"},
+         "Form7",
+         "Command2"},
         {"in the arena the directions are the arrows; held ones repeat as a held key",
          {tap(100, B::A), tap(300, B::A), press(1000, B::DpadLeft), release(1100, B::DpadLeft),
           tap(1200, B::DpadDown), stick(1300, A::LeftX, 25000), stick(1400, A::LeftX, 0),
@@ -245,16 +260,19 @@ TEST(Gamepad, APadPluggedInBeforeTheWindowOpensSteersIt) {
     ASSERT_TRUE(VirtualPad::start_joysticks());
     auto pad = std::make_unique<VirtualPad>();
     ASSERT_TRUE(pad->attached()) << "SDL's virtual joystick";
-    bool opened = false;
+    bool opened = false, pressed = false, released = false;
     std::thread player([&] {
         for (int i = 0; i < 3000 && !pad->opened_as_controller(); ++i)
             std::this_thread::sleep_for(5ms);
         opened = pad->opened_as_controller();
         if (!opened) return;  // the window never came: it has shut SDL down, the pad with it
+        // Each change waits until the window's loop has queued it; the quit queued after
+        // them comes to the game after the press.
+        QueuedButtons queued;
         pad->set(B::A, true);
-        std::this_thread::sleep_for(100ms);
+        pressed = testing::within(30s, [&] { return queued.downs() > 0; });
         pad->set(B::A, false);
-        std::this_thread::sleep_for(300ms);
+        released = testing::within(30s, [&] { return queued.ups() > 0; });
         pad->detach();
         SdlEventSample::quit().push();
     });
@@ -269,6 +287,7 @@ TEST(Gamepad, APadPluggedInBeforeTheWindowOpensSteersIt) {
     player.join();
     if (!opened) (void)pad.release();  // SDL is gone: closing it now would touch freed memory
     EXPECT_TRUE(opened) << "the window opened the pad";
+    EXPECT_TRUE(pressed && released) << "the window's loop took the press and the release";
     EXPECT_EQ(status, 0);
     EXPECT_EQ(screen, "Form2") << "A pressed the title's start button";
 }

@@ -156,7 +156,9 @@ TEST_F(HostileMedia, LinuxEachIsToldOnceInOneLineAndNeverPlays) {
         const std::string path = write(c.name, c.bytes);
         reports_.clear();
         tick(*device, path, 600, true);
-        if (no_soundfont()) GTEST_SKIP() << "no General MIDI soundfont installed";
+        if (no_soundfont())
+            FAIL()
+                << "no General MIDI soundfont (tools/install-deps.sh installs timgm6mb-soundfont)";
         ASSERT_EQ(reports_.size(), 1u) << c.name << ": " << ::testing::PrintToString(reports_);
         EXPECT_EQ(reports_[0].rfind("cannot play " + path + ": ", 0), 0u) << reports_[0];
         EXPECT_NE(reports_[0].find(c.reason), std::string::npos) << reports_[0];
@@ -179,7 +181,8 @@ TEST_F(HostileMedia, LinuxTheSynthSpeaksOncePerFile) {
     const std::string path = write("crowded.mid", smf({chord(512), chord(512, 960)}));
     auto device = engine_->open_channel("MMControl1");
     tick(*device, path, 1500, true);
-    if (no_soundfont()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    if (no_soundfont())
+        FAIL() << "no General MIDI soundfont (tools/install-deps.sh installs timgm6mb-soundfont)";
     ASSERT_EQ(reports_.size(), 1u) << ::testing::PrintToString(reports_);
     EXPECT_EQ(reports_[0].rfind(path + ": the synth says: ", 0), 0u) << reports_[0];
     engine_.reset();
@@ -200,7 +203,8 @@ TEST_F(HostileMedia, LinuxLoadedAheadWithoutTheFirstCueWaiting) {
     // Whether the loader is done or not, the first open waits for it or reads the file itself.
     tune_device->open(tune_path);
     effect_device->open(effect_path);
-    if (no_soundfont()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    if (no_soundfont())
+        FAIL() << "no General MIDI soundfont (tools/install-deps.sh installs timgm6mb-soundfont)";
     fs::remove(tune_path);
     fs::remove(effect_path);
     for (MediaChannel* device : {tune_device.get(), effect_device.get()}) {

@@ -2,6 +2,7 @@
 // the desktop paces it, written down, and replayed by the headless driver to the same state.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -201,6 +202,34 @@ TEST(InputRecorder, ARecordedRunReplaysToTheSameState) {
         }
         EXPECT_EQ(replayed_last_dump(script, replayed.file("store")), run.final_dump()) << script;
         EXPECT_EQ(run.streamed(), script) << "written as play went, it came out otherwise";
+    }
+}
+
+// On a clock off the desktop's grain (moved by hand), a time with a fraction under a tenth
+// of a millisecond: the driver reads the script's waits back to the same microsecond.
+TEST(InputRecorder, AWaitReadsBackToTheMicrosecond) {
+    for (const int64_t t_us : {5, 50, 95, 100, 1'005, 1'050, 700'005, 700'050, 1'234'567}) {
+        SCOPED_TRACE(t_us);
+        testing::ScratchFolder folder;
+        ManualClock clock;
+        HeadlessMediaEngine media(clock);
+        SettingsStore store(folder.file("store"));
+        Services s;
+        s.clock = &clock;
+        s.media = &media;
+        s.store = &store;
+        s.program_folder = ZOR_MEDIA_DIR;
+        s.random_seed = [] { return kSeed; };
+        s.now = [] { return kStart; };
+        Host host(s);
+        InputRecorder recorder(host, "");
+        clock.reach(t_us);
+        recorder.key(kKeyTab, 0);
+        const std::string script = recorder.script();
+        const std::string last = replayed_last_dump(script, folder.file("replayed"));
+        ASSERT_EQ(last.rfind("{\"t\":", 0), 0u) << script;
+        const double t_ms = std::stod(last.substr(5));
+        EXPECT_EQ(std::llround(t_ms * 1000), t_us) << script;
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "screens/store_problems.h"
 #include "tests/support/file_text.h"
+#include "tests/support/game_copy.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {
@@ -165,6 +166,43 @@ TEST_F(StoreProblemsShown, AnUnreadableFileAndAFailedSaveAreTold) {
         EXPECT_TRUE(has(r.err, c.line)) << c.name << ": " << r.err;
         chmod(settings().c_str(), 0644);
         EXPECT_EQ(read(settings()), "[1]\nopti2=600\n") << c.name << ": saved over";
+    }
+}
+
+// A box that a match's end brings up (the hub after it cannot save) takes the answer queued
+// before the match, as a box a click brings up does; without one the run stops on it.
+TEST_F(StoreProblemsShown, AnAnswerQueuedBeforeAMatchAnswersTheBoxItsEndBringsUp) {
+    ASSERT_TRUE(geteuid() != 0 || can_be_player()) << "running as root without setpriv";
+    const std::vector<std::string> player =
+        geteuid() == 0 ? std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534",
+                                                  "--clear-groups"}
+                       : std::vector<std::string>{};
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answer queued" : "none queued");
+        fs::remove_all(store());
+        fs::create_directories(store());
+        chmod(scratch.path().c_str(), 0755);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(store().c_str(), 65534, 65534), 0);
+        }
+        testing::Copy game(store(), "2026/12/20 10:00:00", player);
+        game.run("key Return\n");  // the hub saves
+        ASSERT_TRUE(fs::exists(settings()));
+        chmod(store().c_str(), 0555);
+        // A watched score trial to its end, the hub opening after it on a timer.
+        const std::string match = "click Command5\nticks 5000\n";
+        if (answered) {
+            const std::string dump = game.run("answer OK\n" + match);
+            EXPECT_TRUE(has(dump, "\"screen\":\"Form2\"")) << dump;
+            EXPECT_TRUE(has(messages_of(dump), "保存できませんでした")) << dump;
+            EXPECT_TRUE(has(game.run("click Com(2)\nclick iii(1)\n"), "\"screen\":\"Form2\""))
+                << "the run goes on";
+        } else {
+            game.send(match);
+        }
+        const int status = game.finish();
+        chmod(store().c_str(), 0755);
+        EXPECT_EQ(status, answered ? 0 : 3) << "a box no answer was queued for stops the run";
     }
 }
 

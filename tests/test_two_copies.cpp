@@ -2,41 +2,22 @@
 // line by line: neither loses the other's scores, an erase stays, the last one's options win.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/os/folder_lock.h"
 #include "platform/os/settings_store.h"
-#include "tests/support/game_process.h"
+#include "tests/support/game_copy.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/within.h"
 
 namespace zor {
 namespace {
 
-// One running game, fed its script a few lines at a time.
-class Copy {
-public:
-    Copy(const std::string& store, const std::string& now)
-        : game_({"--headless", "--seed", "11", "--now", now, "--store", store}) {}
-
-    // Runs the lines and waits until the copy has done them.
-    void run(const std::string& lines) {
-        ASSERT_TRUE(game_.started()) << "the copy did not start";
-        std::fputs((lines + "dump\n").c_str(), game_.input());
-        std::fflush(game_.input());
-        char buffer[1 << 16];
-        std::string line;
-        while (std::fgets(buffer, sizeof buffer, game_.output())) {
-            line += buffer;
-            if (line.back() == '\n') break;
-        }
-        ASSERT_FALSE(line.empty()) << "the copy ended early";
-    }
-    int finish() { return game_.finish(); }
-
-private:
-    testing::GameProcess game_;
-};
+using testing::Copy;
 
 const std::string kToHub = "click Command2\n";
 // A watched score trial to its end: its score is recorded and the hub opens again.
@@ -46,6 +27,7 @@ const std::string kErase = "click Com(3)\nanswer OK\nanswer OK\nclick Command2\n
 // Two days apart, so that the rows of the two copies tell apart.
 const char* const kDayA = "2026/12/20 10:00:00";
 const char* const kDayB = "2026/12/22 10:00:00";
+const char* const kDayC = "2026/12/24 10:00:00";
 
 struct Row {
     std::string points, when;
@@ -104,6 +86,43 @@ TEST(TwoCopies, EachKeepsTheScoresTheOtherSavedInEitherOrder) {
         EXPECT_EQ(a.finish(), 0);
         EXPECT_EQ(b.finish(), 0);
     }
+}
+
+// Two other copies' rows of equal points (the same watched trial on other days), taken in by
+// a copy that saw neither: they stand in the order those copies left them.
+TEST(TwoCopies, RowsOfEqualPointsFromElsewhereKeepTheirOrder) {
+    testing::ScratchFolder dir;
+    Copy a(dir.path(), kDayA), b(dir.path(), kDayB), c(dir.path(), kDayC);
+    a.run(kToHub);
+    b.run(kToHub);
+    c.run(kToHub);
+    b.run(kMatch);
+    c.run(kMatch);
+    const std::vector<Row> left = table_in(dir.path());
+    ASSERT_EQ(left.size(), 2u);
+    ASSERT_EQ(left[0].points, left[1].points) << "the same trial, the same points";
+    EXPECT_TRUE(has_day(left, "2026/12/22") && has_day(left, "2026/12/24"));
+    a.run("click Com(2)\nclick iii(1)\n");  // the hub again: A saves, taking both rows in
+    EXPECT_EQ(table_in(dir.path()), left);
+    for (Copy* copy : {&a, &b, &c}) EXPECT_EQ(copy->finish(), 0);
+}
+
+// A copy that finishes a match while another copy holds the lock writes nothing over the
+// other's save, says so in a box, and keeps its row for its next save once the lock is free.
+TEST(TwoCopies, ASaveWhileAnotherCopyHoldsTheLockWritesNothingAndTheNextOneSavesTheRow) {
+    testing::ScratchFolder dir;
+    Copy a(dir.path(), kDayA);
+    a.run(kToHub);
+    {
+        const FolderLock other_copy_saving(dir.path(), std::chrono::milliseconds(0));
+        ASSERT_TRUE(other_copy_saving.held()) << other_copy_saving.problem();
+        const std::string dump = a.run("answer OK\n" + kMatch);
+        EXPECT_NE(dump.find("今回は保存しませんでした"), std::string::npos) << dump;
+        EXPECT_TRUE(table_in(dir.path()).empty()) << "saved while another copy held the lock";
+    }
+    a.run("click Com(2)\nclick iii(1)\n");  // the hub again
+    EXPECT_EQ(table_in(dir.path()).size(), 1u) << "the row, saved once the lock was free";
+    EXPECT_EQ(a.finish(), 0);
 }
 
 TEST(TwoCopies, AnEraseStaysWhileTheOtherCopysNewRowIsKept) {

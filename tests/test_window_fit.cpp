@@ -186,19 +186,26 @@ TEST(WindowFit, TheLargestScreenIsTheLargestOfTheScreensAsShown) {
         declared = f.host.largest_screen();
     }
     ASSERT_GE(names.size(), 7u);
-    Size largest;
+    Size largest, help;
     for (const std::string& name : names) {
         testing::HostFixture f;
         ZorApplication app;
         app.register_forms(f.host);
         const Form& form = f.host.load(name);
-        largest.w = std::max(largest.w, static_cast<int>(px_ceil(form.ScaleWidth, 1)));
-        largest.h = std::max(largest.h, static_cast<int>(px_ceil(form.ScaleHeight, 1)));
+        const Size client{static_cast<int>(px_ceil(form.ScaleWidth, 1)),
+                          static_cast<int>(px_ceil(form.ScaleHeight, 1))};
+        if (name == kHelpScreen) {
+            help = client;
+            continue;
+        }
+        largest.w = std::max(largest.w, client.w);
+        largest.h = std::max(largest.h, client.h);
     }
     EXPECT_EQ(declared.w, largest.w);
     EXPECT_EQ(declared.h, largest.h);
-    EXPECT_EQ(largest.w, kLargest.w);
-    EXPECT_EQ(largest.h, kLargest.h);
+    // The help, in pages, is shown at the run's scale: it lies within the largest screen.
+    EXPECT_LE(help.w, largest.w);
+    EXPECT_LE(help.h, largest.h);
 }
 
 // On SDL's offscreen display (1024 x 768): a requested scale too large is told in one line, with

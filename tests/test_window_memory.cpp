@@ -10,13 +10,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "platform/forms/window_memory.h"
 #include "platform/os/settings_store.h"
 #include "tests/support/file_text.h"
 #include "tests/support/own_display.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/within.h"
 
 namespace zor {
 namespace {
@@ -69,17 +69,36 @@ TEST(WindowMemory, ReadsWhatItWroteAndNothingOutOfRange) {
 // Real runs in a window: what one run chose, the next opens with; the command line wins for
 // its run; a kept scale too large for the display is capped by the fit.
 TEST(WindowMemory, TheNextRunOpensAsTheLastLeftIt) {
-    if (!testing::on_path("Xvfb"))
-        GTEST_SKIP() << "no Xvfb (tools/install-deps.sh --with-window-tools)";
-    for (const char* tool : {"xdotool", "openbox"})
-        ASSERT_TRUE(testing::on_path(tool))
-            << tool << ": tools/install-deps.sh --with-window-tools";
+    const std::string missing = testing::missing_window_tools({"openbox", "xprop"});
+    ASSERT_EQ(missing, "");
     testing::OwnDisplay display;  // 1280 x 1024: the largest screen (480 x 349 px) fits at 2
-    ASSERT_FALSE(display.name().empty());
+    ASSERT_NE(display.name(), "") << display.problem();
     // X11 makes a window fullscreen only through a window manager.
     testing::OwnWindowManager manager(display.name());
+    ASSERT_TRUE(manager.running()) << "openbox did not take " << display.name() << " in 30 s";
     testing::ScratchFolder home;
     const std::string& d = display.name();
+    // The shown window's size and whether the window manager holds it fullscreen, or empty
+    // while there is none; settled once the size is the screen's exactly when fullscreen.
+    const std::string look_file = home.file("look.txt");
+    const auto look = [&] {
+        std::system(("DISPLAY=" + d +
+                     "; export DISPLAY; id=$(xdotool search --onlyvisible --class zorubaton "
+                     "2>/dev/null | head -1); [ -n \"$id\" ] || exit 0; "
+                     "g=$(xdotool getwindowgeometry $id | sed -n 's/.*Geometry: //p'); "
+                     "case $(xprop -id $id _NET_WM_STATE) in *FULLSCREEN*) f=1;; *) f=0;; esac; "
+                     "echo \"$g $f\" > " +
+                     look_file)
+                        .c_str());
+        std::string seen = read_all(look_file);
+        fs::remove(look_file);
+        return seen.substr(0, seen.find('\n'));
+    };
+    const auto settled = [](const std::string& seen) {
+        const size_t space = seen.find(' ');
+        if (space == std::string::npos) return false;
+        return (seen.substr(0, space) == "1280x1024") == (seen.substr(space + 1) == "1");
+    };
     // One run: its window's size once shown, then F11 pressed `f11` times, then ended.
     auto run = [&](const std::string& arguments, int f11) {
         const std::string command = "exec env -u SDL_VIDEODRIVER DISPLAY=" + d +
@@ -90,32 +109,27 @@ TEST(WindowMemory, TheNextRunOpensAsTheLastLeftIt) {
             execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        const std::string size = home.file("size.txt");
-        const auto geometry_now = [&] {
-            std::system(("DISPLAY=" + d +
-                         " xdotool search --class zorubaton getwindowgeometry 2>/dev/null | "
-                         "sed -n 's/.*Geometry: //p' > " +
-                         size)
-                            .c_str());
-            return read_all(size);
-        };
-        // The window manager may show the window at its windowed size before it makes it
-        // fullscreen: the size counts once two looks 300 ms apart agree.
-        std::string geometry, before;
-        for (int i = 0; i < 200 && (geometry.empty() || geometry != before); ++i) {
-            std::this_thread::sleep_for(i == 0 || geometry.empty() ? 100ms : 300ms);
-            before = geometry;
-            geometry = geometry_now();
-        }
+        std::string seen;
+        EXPECT_TRUE(testing::within(30s, [&] { return settled(seen = look()); }))
+            << arguments << ": the window not settled in 30 s (" << seen << ")";
+        std::string geometry = seen.substr(0, seen.find(' '));
         for (int i = 0; i < f11; ++i) {
+            const std::string before = seen;
             std::system(("DISPLAY=" + d + " xdotool key F11").c_str());
-            std::this_thread::sleep_for(300ms);
+            EXPECT_TRUE(
+                testing::within(30s, [&] { return (seen = look()) != before && settled(seen); }))
+                << arguments << ": F11 changed nothing in 30 s (" << seen << ")";
         }
         kill(game, SIGTERM);  // SDL's quit: the program ends as by its close box
         int status = 0;
-        waitpid(game, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments;
-        return geometry.substr(0, geometry.find('\n'));
+        const bool ended =
+            testing::within(30s, [&] { return waitpid(game, &status, WNOHANG) == game; });
+        if (!ended) {
+            kill(game, SIGKILL);
+            waitpid(game, &status, 0);
+        }
+        EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments;
+        return geometry;
     };
     const fs::path window_ini = fs::path(home.path()) / "zorubaton" / "window.ini";
     auto kept = [&](const char* what) {

@@ -16,6 +16,7 @@
 
 #include "tests/support/file_text.h"
 #include "tests/support/own_display.h"
+#include "tests/support/within.h"
 
 namespace zor {
 namespace {
@@ -44,6 +45,7 @@ protected:
 
     // The game in the window at scale 1, recording, its store in a folder of its own.
     void start_game(const std::string& display) {
+        display_of_game = display;
         const std::string command =
             "exec env -u SDL_VIDEODRIVER DISPLAY=" + display +
             " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (dir / "config").string() + " " +
@@ -62,6 +64,15 @@ protected:
         return std::system(("DISPLAY=" + display + " xdotool " + what).c_str()) == 0;
     }
 
+    // What xdotool prints (with `then` after it in the same shell), or empty when it fails.
+    std::string output_of(const std::string& what, const std::string& then = "") {
+        const fs::path out = dir / "xdotool.txt";
+        const std::string line = "export DISPLAY=" + display_of_game + "; xdotool " + what +
+                                 " 2>/dev/null " + then + " > " + out.string();
+        if (std::system(line.c_str()) != 0) return "";
+        return read_all(out);
+    }
+
     int wait_for_game(std::chrono::seconds limit) {
         const auto until = std::chrono::steady_clock::now() + limit;
         int status = 0;
@@ -77,6 +88,7 @@ protected:
 
     fs::path dir;
     pid_t game = -1;
+    std::string display_of_game;
 };
 
 // The last dump a script prints (its last line is the driver's "ended").
@@ -96,49 +108,64 @@ std::string without_cues(std::string dump) {
 }
 
 TEST_F(WindowRecording, AWindowRunReplaysHeadlessToTheSameState) {
-    if (!testing::on_path("Xvfb"))
-        GTEST_SKIP() << "no Xvfb (tools/install-deps.sh --with-window-tools)";
-    ASSERT_TRUE(testing::on_path("xdotool")) << "Xvfb without xdotool: tools/install-deps.sh "
-                                                "--with-window-tools";
+    ASSERT_EQ(testing::missing_window_tools({"import"}), "");
     testing::OwnDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ASSERT_NE(display.name(), "") << display.problem();
     const std::string& d = display.name();
     start_game(d);
-    bool shown = false;
-    for (int i = 0; i < 200 && !shown; ++i) {
-        shown = send(d, "search --class zorubaton > /dev/null");
-        if (!shown) std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_TRUE(shown) << "no window on " << d << " in 20 s: " << read_all(dir / "err.txt");
-    std::this_thread::sleep_for(500ms);
+    // The screen on top names the window; a message box shows only in its pixels.
+    const auto title = [&] { return output_of("search --class zorubaton getwindowname"); };
+    const auto picture = [&] {
+        return output_of("search --class zorubaton",
+                         "| head -1 | xargs -I{} import -window {} "
+                         "rgb:- | md5sum");
+    };
+    const auto screen_is = [&](const std::string& caption) {
+        return testing::within(20s, [&] { return title() == caption + "\n"; });
+    };
+    // Waits for the window's pixels to change from `before`, then to stand still.
+    const auto picture_changed = [&](const std::string& before) {
+        std::string now = before;
+        return testing::within(20s, [&] { return (now = picture()) != before; }) &&
+               testing::within(20s, [&] {
+                   const std::string last = now;
+                   return (now = picture()) == last;
+               });
+    };
+    ASSERT_TRUE(screen_is("ゾルバトンＳＰ"))
+        << "no window on " << d << " in 20 s: " << read_all(dir / "err.txt");
     // The window sits at the screen's own place (no window manager), its pixels at scale 1:
     // a control at (L, T, W, H) twips is clicked at its centre, (L + W/2) / 15.
     auto click = [&](int x, int y) {
         return send(d, "search --class zorubaton mousemove --window %1 " + std::to_string(x) + " " +
                            std::to_string(y) + " click 1");
     };
-    auto pause = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
     ASSERT_TRUE(send(d, "key Return"));  // the title's focused ＧＡＭＥ　ＳＴＡＲＴ
-    pause(600ms);
+    ASSERT_TRUE(screen_is("モード選択"));
     ASSERT_TRUE(click(207, 274));  // the hub's ハイスコア, the focus moving there
-    pause(600ms);
+    ASSERT_TRUE(screen_is("ハイスコア"));
+    std::string shown = picture();
     ASSERT_TRUE(click(96, 154));  // ハイスコア抹消: its box asks
-    pause(400ms);
+    ASSERT_TRUE(picture_changed(shown)) << "no box asked";
+    shown = picture();
     ASSERT_TRUE(send(d, "key Return"));  // OK
-    pause(300ms);
+    ASSERT_TRUE(picture_changed(shown)) << "no box told it was done";
+    shown = picture();
     ASSERT_TRUE(send(d, "key Return"));  // and the box that tells it is done
-    pause(300ms);
+    ASSERT_TRUE(picture_changed(shown)) << "the box stayed";
     ASSERT_TRUE(click(224, 152));  // ＯＫ, back to the hub
-    pause(600ms);
+    ASSERT_TRUE(screen_is("モード選択"));
     ASSERT_TRUE(send(d, "key Return"));  // コンピュータ対戦モード, focused as the hub opens
-    pause(800ms);
+    ASSERT_TRUE(screen_is("対戦モード"));
+    // A player's rhythm in the arena: whatever it does, the replay must reach the same state.
+    const auto hold = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
     for (int i = 0; i < 6; ++i) {
         ASSERT_TRUE(send(d, "key Left"));
-        pause(90ms);
+        hold(90ms);
         ASSERT_TRUE(send(d, "keydown Right"));  // held: the key repeats
-        pause(700ms);
+        hold(700ms);
         ASSERT_TRUE(send(d, "keyup Right key Down"));
-        pause(130ms);
+        hold(130ms);
     }
     ASSERT_TRUE(send(d, "key e"));  // ends the program at once
     ASSERT_EQ(wait_for_game(20s), 0) << read_all(dir / "err.txt");

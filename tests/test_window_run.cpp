@@ -94,7 +94,9 @@ TEST(WindowRun, WithoutTheIpaFontsAnotherJapaneseFontOrOneLineAndStatus1) {
         fs::create_directories(fonts);
         for (const fs::path& f : c.fonts)
             if (fs::exists(f)) fs::create_symlink(f, fonts / f.filename());
-        if (c.drawn && fs::is_empty(fonts)) GTEST_SKIP() << mincho << " is not installed";
+        if (c.drawn && fs::is_empty(fonts))
+            FAIL() << mincho
+                   << " is not installed (tools/install-deps.sh installs fonts-ipafont-mincho)";
         const fs::path conf = fonts.string() + ".conf";
         std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << fonts.string()
                             << "</dir><cachedir>" << (dir / "cache").string()

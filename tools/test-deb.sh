@@ -89,14 +89,15 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop" | head -1)
 # The entry's command as a launcher runs it: field codes dropped, on a desktop user's PATH.
 read -r -a command <<<"${exec_line//%[fFuUick]/}"
 
+# -noreset: the server would reset as its last client goes, refusing the next one meanwhile.
 if [[ -n ${TEST_DISPLAY:-} ]]; then
   display=$TEST_DISPLAY
-  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  sleep 1
+  for _ in $(seq 100); do timeout 5 xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 else
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [[ -s $work/display ]] && break; sleep 0.1; done
   exec 3>&-
@@ -119,7 +120,19 @@ class=$(xprop -id "$window" WM_CLASS)
   fail "window class $class, the menu entry says $wm_class"
 
 size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
-shot() { sleep 0.3 && /usr/bin/import -window "$window" "$work/$1.png"; }
+look() { /usr/bin/import -window "$window" "rgb:$work/$1.rgb"; }
+# The window's picture once two looks in a row agree (a screen drawn whole); a screen that
+# moves by itself (the hub's pulse) is taken at the last of 20 looks.
+shot() {
+  local _
+  look "$1"
+  for _ in $(seq 20); do
+    look "$1.next"
+    cmp -s "$work/$1.rgb" "$work/$1.next.rgb" && break
+    mv "$work/$1.next.rgb" "$work/$1.rgb"
+  done
+  /usr/bin/import -window "$window" "$work/$1.png"
+}
 # Waits for the window to take a screen's size (width x height in pixels at scale 1) at some
 # whole scale, as it does when that screen opens, and takes that scale for the clicks.
 wait_for_size() {
@@ -160,10 +173,15 @@ wait_for_size 418 349 5 "the mode-select screen after GAME START"
 shot hub
 click 1560 1800 3135 255 # 観戦モード under コンピュータ対戦モード
 wait_for_size 479 343 5 "the versus arena after its watch-mode button"
-shot match-1
-sleep 1
-shot match-2
-cmp -s "$work/match-1.png" "$work/match-2.png" && fail "the watched match does not move"
+look match-1
+moved=0
+for _ in $(seq 100); do
+  look match-2
+  cmp -s "$work/match-1.rgb" "$work/match-2.rgb" || { moved=1 && break; }
+  sleep 0.1
+done
+((moved)) || fail "the watched match does not move"
+/usr/bin/import -window "$window" "$work/match-2.png"
 # The match ends by itself and returns to the mode-select screen, which saves its score.
 wait_for_size 418 349 180 "the mode-select screen at the match's end"
 shot after-match

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_driver.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
@@ -162,7 +163,8 @@ private:
             need_one_argument();
             double ms;
             if (!parse_number(arg, kMaxWaitMs, ms)) throw ScriptError{"bad wait time: " + arg};
-            step_.step(now_us() + static_cast<int64_t>(ms * 1000));
+            // Rounded: 1.005 ms is 1004.99... in binary, and the recorder wrote 1005 us.
+            step_.step(now_us() + std::llround(ms * 1000));
         } else if (verb == "ticks") {
             need_one_argument();
             double n;

@@ -32,6 +32,7 @@
 #include "platform/sdl/window/first_frame_report.h"
 #include "platform/sdl/window/presenter.h"
 #include "platform/sdl/window/window_sync.h"
+#include "platform/sdl/window/x11_errors.h"
 
 namespace zor {
 namespace {
@@ -83,6 +84,7 @@ public:
         // The window class (app id on Wayland) the menu entry names, whatever the file's name.
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", "zorubaton", 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zorubaton", 0);
+        let_late_window_messages_pass();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::cerr << "zorubaton: cannot start the display: " << SDL_GetError() << "\n";
             return 1;

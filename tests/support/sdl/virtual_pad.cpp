@@ -57,4 +57,19 @@ void VirtualPad::pump(DesktopInput& input, int64_t now_us) {
     while (SDL_PollEvent(&e)) input.take(e, now_us);
 }
 
+QueuedButtons::QueuedButtons() {
+    SDL_AddEventWatch(&QueuedButtons::watch, this);
+}
+
+QueuedButtons::~QueuedButtons() {
+    SDL_DelEventWatch(&QueuedButtons::watch, this);
+}
+
+int QueuedButtons::watch(void* self, SDL_Event* e) {
+    auto* seen = static_cast<QueuedButtons*>(self);
+    if (e->type == SDL_CONTROLLERBUTTONDOWN) ++seen->downs_;
+    if (e->type == SDL_CONTROLLERBUTTONUP) ++seen->ups_;
+    return 1;
+}
+
 }  // namespace zor

@@ -2,12 +2,14 @@
 // a device or a window.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "platform/forms/step_event.h"
 
 struct _SDL_Joystick;  // NOLINT(bugprone-reserved-identifier): SDL's own name
+union SDL_Event;
 
 namespace zor {
 
@@ -39,6 +41,24 @@ public:
 private:
     int device_ = -1;
     _SDL_Joystick* joystick_ = nullptr;
+};
+
+// The controller buttons SDL has queued while it lives, counted as the thread that pumps SDL's
+// events queues them: a player on another thread waits for a press to be taken, not for a time.
+class QueuedButtons {
+public:
+    QueuedButtons();
+    ~QueuedButtons();
+    QueuedButtons(const QueuedButtons&) = delete;
+    QueuedButtons& operator=(const QueuedButtons&) = delete;
+
+    int downs() const { return downs_.load(); }
+    int ups() const { return ups_.load(); }
+
+private:
+    static int watch(void* self, SDL_Event* e);
+    std::atomic<int> downs_{0};
+    std::atomic<int> ups_{0};
 };
 
 }  // namespace zor
