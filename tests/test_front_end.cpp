@@ -15,6 +15,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/message_box.h"
 #include "platform/os/folder_lock.h"
+#include "platform/os/paths.h"
 #include "records/settings.h"
 #include "screens/help_screen.h"
 #include "screens/high_score_screen.h"
@@ -535,7 +536,7 @@ TEST(FrontEndInEnglish, TheHelpIsEnglishAndTheGamesScreensAreAsTheyAre) {
 
 TEST_F(FrontEnd, ADamagedFileBesideAGoodBackupIsToldAsThePreviousSaveUsedUnderTheGamesTitle) {
     seed_table({700, 0, 0, 0, 0}, {"2026/12/01 8:00:00", "", "", "", ""});
-    std::filesystem::copy_file(dir.file("ZOR.ini"), dir.file("ZOR.ini.bak"),
+    std::filesystem::copy_file(utf8_path(dir.file("ZOR.ini")), utf8_path(dir.file("ZOR.ini.bak")),
                                std::filesystem::copy_options::overwrite_existing);
     seed_file("damaged\n");
     open_hub();

@@ -25,46 +25,9 @@ packages=(libsdl2 libsdl2-ttf libsdl2-mixer freetype harfbuzz libpng1.6 zlib)
 cflags=(-O2 -fno-exceptions)
 flags_id=$(printf '%s ' "${cflags[@]}" "$(emcc --version | head -1)" | sha1sum | cut -c1-12)
 
-mkdir -p "$deps/apt/lists/partial" "$deps/apt/cache/archives/partial" "$deps/apt/sources.d" \
-  "$deps/src" "$deps/obj" "$prefix/include" "$prefix/lib"
-: >"$deps/apt/empty.list"
-cat >"$deps/apt/sources.d/debian-src.sources" <<EOF
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $suites
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-apt_options=(
-  -o "Dir::Etc::SourceList=$deps/apt/empty.list"
-  -o "Dir::Etc::SourceParts=$deps/apt/sources.d"
-  -o "Dir::State::Lists=$deps/apt/lists"
-  -o "Dir::Cache=$deps/apt/cache"
-  -o "Dir::State::status=/var/lib/dpkg/status"
-)
-# apt hands downloads to its _apt user, which cannot write into a root-owned build tree.
-[[ $(id -u) -eq 0 ]] && apt_options+=(-o APT::Sandbox::User=root)
-
-unpacked() { find "$deps/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
-
-# The source packages not unpacked yet, fetched in one go (apt checks each against the signed
-# release files).
-fetch_sources() {
-  local missing=() p
-  for p in "${packages[@]}"; do [[ -n $(unpacked "$p") ]] || missing+=("$p"); done
-  [[ ${#missing[@]} -eq 0 ]] && return
-  echo "  fetching the sources of ${missing[*]}"
-  apt-get "${apt_options[@]}" -qq update >&2
-  (cd "$deps/src" && apt-get "${apt_options[@]}" -qq source "${missing[@]}" >/dev/null)
-}
-
-# The unpacked source folder of PACKAGE; its name carries the version.
-source_dir() {
-  local found
-  found=$(unpacked "$1")
-  [[ -n $found ]] || { echo "build-deps: no source folder for $1" >&2; exit 1; }
-  echo "$found"
-}
+mkdir -p "$deps/obj" "$prefix/include" "$prefix/lib"
+# shellcheck source=tools/debian-sources.sh
+source "$root/tools/debian-sources.sh"
 
 stamp_of() { echo "$deps/stamps/$1"; }
 fresh() { [[ -f $(stamp_of "$1") && $(cat "$(stamp_of "$1")") == "$2" ]]; }

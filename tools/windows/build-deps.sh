@@ -23,43 +23,9 @@ suites=${ZOR_WIN_SUITES:-"bookworm bookworm-updates"}
 packages=(zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-ttf libsdl2-mixer)
 compiler_id=$(x86_64-w64-mingw32-g++-posix --version | head -1)
 
-mkdir -p "$deps/apt/lists/partial" "$deps/apt/cache/archives/partial" "$deps/apt/sources.d" \
-  "$deps/src" "$deps/build" "$deps/stamps" "$prefix"
-: >"$deps/apt/empty.list"
-cat >"$deps/apt/sources.d/debian-src.sources" <<EOS
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $suites
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOS
-apt_options=(
-  -o "Dir::Etc::SourceList=$deps/apt/empty.list"
-  -o "Dir::Etc::SourceParts=$deps/apt/sources.d"
-  -o "Dir::State::Lists=$deps/apt/lists"
-  -o "Dir::Cache=$deps/apt/cache"
-  -o "Dir::State::status=/var/lib/dpkg/status"
-)
-# apt hands downloads to its _apt user, which cannot write into a root-owned build tree.
-[[ $(id -u) -eq 0 ]] && apt_options+=(-o APT::Sandbox::User=root)
-
-unpacked() { find "$deps/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
-
-fetch_sources() {
-  local missing=() p
-  for p in "${packages[@]}"; do [[ -n $(unpacked "$p") ]] || missing+=("$p"); done
-  [[ ${#missing[@]} -eq 0 ]] && return
-  echo "  fetching the sources of ${missing[*]}"
-  apt-get "${apt_options[@]}" -qq update >&2
-  (cd "$deps/src" && apt-get "${apt_options[@]}" -qq source "${missing[@]}" >/dev/null)
-}
-
-source_dir() {
-  local found
-  found=$(unpacked "$1")
-  [[ -n $found ]] || { echo "build-deps: no source folder for $1" >&2; exit 1; }
-  echo "$found"
-}
+mkdir -p "$deps/build" "$deps/stamps" "$prefix"
+# shellcheck source=tools/debian-sources.sh
+source "$root/tools/debian-sources.sh"
 
 # cmake_build NAME SOURCE [OPTIONS...]: configure, build and install into the prefix; the logs
 # stay in deps/build/NAME.log and only a failure shows them.

@@ -100,7 +100,7 @@ wait_for_size 420 319 10 "the title screen"
 shot title
 # The installed program's own picture of its title screen, enlarged: only the text is drawn
 # differently at another scale, so nearly every pixel must agree.
-printf 'shot %s\n' 'C:\users\'$user'\title-reference.png' | wine "$exe" --headless >/dev/null 2>&1 ||
+printf 'shot title-reference.png\n' | wine "$exe" --headless --shots 'C:\users\'$user >/dev/null 2>&1 ||
   fail "the installed program's headless driver failed"
 /usr/bin/convert "$home/title-reference.png" -filter point -resize "$((scale * 100))%" -alpha off \
   "$work/title-reference-scaled.png"
