@@ -18,7 +18,13 @@ int client_px(float twips) {
 }  // namespace
 
 CoreStep::CoreStep(Host& host, StepSettings settings)
-    : host_(host), settings_(std::move(settings)), fullscreen_(settings_.fullscreen) {}
+    : host_(host),
+      settings_(std::move(settings)),
+      fullscreen_(settings_.fullscreen),
+      scale_(settings_.scale) {
+    host_.port_settings().fullscreen = fullscreen_;
+    host_.port_settings().scale = scale_;
+}
 
 void CoreStep::start(const std::string& first_form) {
     host_.start(first_form);
@@ -86,6 +92,7 @@ bool CoreStep::run_frame_ticks(long long n, int64_t idle_us) {
 }
 
 StepResult CoreStep::result() {
+    follow_port_settings();
     follow_active_form();
     StepResult r;
     r.frame = frame();
@@ -147,6 +154,7 @@ bool CoreStep::window_key(const StepEvent& e) {
     if (e.key != kKeyF11 && !alt_enter) return false;
     if (!e.repeat) {
         fullscreen_ = !fullscreen_;
+        host_.port_settings().fullscreen = fullscreen_;
         fullscreen_changed_ = true;
         whole_ = true;
     }
@@ -285,6 +293,21 @@ void CoreStep::run_timers_up_to(int64_t t_us) {
     while (run_next_timer(t_us)) {
     }
     if (!host_.ended()) host_.clock().reach(t_us);
+}
+
+// The window takes the scale and fullscreen the settings screen chose.
+void CoreStep::follow_port_settings() {
+    const PortSettings& port = host_.port_settings();
+    if (port.fullscreen != fullscreen_) {
+        fullscreen_ = port.fullscreen;
+        fullscreen_changed_ = true;
+        whole_ = true;
+    }
+    if (port.scale != scale_) {
+        scale_ = port.scale;
+        if (settings_.scale_chosen) settings_.scale_chosen(scale_);
+        refit();
+    }
 }
 
 // The window follows the active screen: a new screen or a new client size is a whole frame.

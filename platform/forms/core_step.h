@@ -54,6 +54,10 @@ struct StepSettings {
     // one that never draws saves that work.
     bool draws = true;
     bool fullscreen = false;
+    // The scale the player chose (0: the largest that fits), and what applies a new choice
+    // (none: the choice is only kept).
+    int scale = 0;
+    std::function<void(int scale)> scale_chosen;
     // The scale of a window for a client area of w x h pixels (the desktop fits it to the
     // screen); none: 1.
     std::function<int(int w, int h)> windowed_scale;
@@ -135,6 +139,7 @@ private:
     void answer_box(MessageBoxAnswer answer);
     void settle_queued_answers();
     void follow_active_form();
+    void follow_port_settings();
     Frame frame();
 
     Host& host_;
@@ -144,6 +149,7 @@ private:
     std::optional<MessageBoxInput> box_;
     bool fullscreen_;
     bool fullscreen_changed_ = false;
+    int scale_;
     int out_w_ = 0, out_h_ = 0;
     const Form* shown_form_ = nullptr;
     uint64_t shown_serial_ = 0;

@@ -42,6 +42,8 @@ public:
     // Whether the screen's timers wait while the help covers it, so that it goes on from the
     // same tick when the help closes.
     virtual bool waits_under_help() const { return false; }
+    // The port's settings changed (its texts' language among them).
+    virtual void port_settings_changed() {}
 
     Host& host() const { return host_; }
     // Unique over the run: tells a reloaded screen from the one that was unloaded.

@@ -1,0 +1,84 @@
+// The port's own settings, opened by F2 over any screen (or from the help) and closed back to
+// it: the volumes, the window's scale and fullscreen, and the language of the port's texts.
+// Every change applies at once and is kept.
+#pragma once
+
+#include "module1/screen_names.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/layout.h"
+
+namespace zor {
+
+class PortSettingsForm final : public Form {
+public:
+    static constexpr const char* kName = kPortSettingsScreen;
+    static const FormLayout& window();
+    Control* cancel_control() override { return &Close; }
+
+    explicit PortSettingsForm(Host& host);
+
+    void Form_Load() override;
+    void Form_KeyDown(int key_code, int shift) override;
+    void port_settings_changed() override;
+
+    // The scales offered beside 0, the largest that fits.
+    static constexpr int kLargestScale = 4;
+
+private:
+    static constexpr Place row_name(float row) { return {360, 900 + row * 600.0f, 2520, 255}; }
+    static constexpr Place row_lower(float row) { return {3000, 840 + row * 600.0f, 600, 375}; }
+    static constexpr Place row_value(float row) { return {3660, 900 + row * 600.0f, 1200, 255}; }
+    static constexpr Place row_raise(float row) { return {4920, 840 + row * 600.0f, 600, 375}; }
+    static inline const Font kText{"ＭＳ ゴシック", 9};
+
+    void step(int row, int by);
+    void show_values();
+    void show_texts();
+    void changed();
+
+public:
+    // First, so that Enter and Space close at once.
+    ZOR_CONTROL(Close, {.kind = ControlKind::Button, .place = {2760, 4755, 1695, 375}});
+    ZOR_CONTROL(Title, {.kind = ControlKind::Label,
+                        .place = {0, 0, 7200, 555},
+                        .font = {"ＭＳ Ｐゴシック", 18},
+                        .fore = RGB(255, 255, 255),
+                        .back = RGB(0, 0, 0),
+                        .alignment = Alignment::Center});
+    ZOR_CONTROL(TuneName, {.place = row_name(0), .font = kText, .transparent = true});
+    ZOR_CONTROL(TuneLower, {.kind = ControlKind::Button, .place = row_lower(0), .caption = "－"});
+    ZOR_CONTROL(TuneValue, {.place = row_value(0),
+                            .font = kText,
+                            .transparent = true,
+                            .alignment = Alignment::Center});
+    ZOR_CONTROL(TuneRaise, {.kind = ControlKind::Button, .place = row_raise(0), .caption = "＋"});
+    ZOR_CONTROL(EffectsName, {.place = row_name(1), .font = kText, .transparent = true});
+    ZOR_CONTROL(EffectsLower,
+                {.kind = ControlKind::Button, .place = row_lower(1), .caption = "－"});
+    ZOR_CONTROL(EffectsValue, {.place = row_value(1),
+                               .font = kText,
+                               .transparent = true,
+                               .alignment = Alignment::Center});
+    ZOR_CONTROL(EffectsRaise,
+                {.kind = ControlKind::Button, .place = row_raise(1), .caption = "＋"});
+    ZOR_CONTROL(ScaleName, {.place = row_name(2), .font = kText, .transparent = true});
+    ZOR_CONTROL(ScaleLower, {.kind = ControlKind::Button, .place = row_lower(2), .caption = "－"});
+    ZOR_CONTROL(ScaleValue, {.place = row_value(2),
+                             .font = kText,
+                             .transparent = true,
+                             .alignment = Alignment::Center});
+    ZOR_CONTROL(ScaleRaise, {.kind = ControlKind::Button, .place = row_raise(2), .caption = "＋"});
+    ZOR_CONTROL(Fullscreen, {.kind = ControlKind::CheckBox, .place = {360, 2700, 4560, 255}});
+    ZOR_CONTROL(LanguageName, {.place = row_name(4), .font = kText, .transparent = true});
+    ZOR_CONTROL(Japanese, {.kind = ControlKind::OptionButton,
+                           .place = {3000, 3300, 1500, 255},
+                           .caption = "日本語"});
+    ZOR_CONTROL(English, {.kind = ControlKind::OptionButton,
+                          .place = {4620, 3300, 1800, 255},
+                          .caption = "English"});
+    // Which sounds the game's own options leave on.
+    ZOR_CONTROL(Note, {.place = {360, 3840, 6480, 630}, .font = kText, .transparent = true});
+};
+
+}  // namespace zor
