@@ -155,6 +155,7 @@ bool CoreStep::window_key(const StepEvent& e) {
     if (!e.repeat) {
         fullscreen_ = !fullscreen_;
         host_.port_settings().fullscreen = fullscreen_;
+        host_.port_settings_changed();
         fullscreen_changed_ = true;
         whole_ = true;
     }

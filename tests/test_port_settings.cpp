@@ -1,0 +1,199 @@
+// The port's own settings screen: reached by F2 and from the help, its changes applied at once
+// (volumes to the media, fullscreen and scale to the window, the language to the port's texts)
+// and kept in a file of their own, never in the game's.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/zor_application.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/pad.h"
+#include "platform/forms/port_settings.h"
+#include "platform/headless/headless_driver.h"
+#include "tests/support/file_text.h"
+#include "tests/support/front_end_fixture.h"
+
+namespace zor {
+namespace {
+
+struct GameRun {
+    int status;
+    std::vector<std::string> dumps;
+    std::string err;
+};
+
+GameRun run_game(const std::string& script) {
+    testing::ScratchFolder store;
+    ZorApplication app;
+    HeadlessOptions options;
+    options.seed = 5;
+    options.store_dir = store.path();
+    options.program_folder = ZOR_MEDIA_DIR;
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    GameRun r;
+    r.status = run_headless(app, options, in, out, err);
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);) r.dumps.push_back(l);
+    r.err = err.str();
+    return r;
+}
+
+class PortSettingsScreen : public ::testing::Test, public testing::FrontEndFixture {
+protected:
+    void open() {
+        host.key_down(kKeyF2, 0);
+        ASSERT_EQ(screen(), kPortSettingsScreen);
+    }
+    void press(const std::string& name, int times) {
+        for (int i = 0; i < times; ++i) click(name);
+    }
+    std::string caption(const std::string& name) { return control(name).Caption; }
+};
+
+TEST_F(PortSettingsScreen, VolumesStepFromOffToFullAndReachTheMedia) {
+    start();
+    open();
+    EXPECT_EQ(media.tune_volume(), PortSettings::kLoudest);
+    EXPECT_EQ(media.effects_volume(), PortSettings::kLoudest);
+    press("TuneLower", 4);
+    EXPECT_EQ(media.tune_volume(), 6);
+    EXPECT_EQ(caption("TuneValue"), "6 / 10");
+    press("EffectsLower", 20);  // held past off: stays off
+    EXPECT_EQ(media.effects_volume(), 0);
+    EXPECT_EQ(media.tune_volume(), 6);
+    press("EffectsRaise", 3);
+    press("TuneRaise", 20);
+    EXPECT_EQ(media.effects_volume(), 3);
+    EXPECT_EQ(media.tune_volume(), PortSettings::kLoudest);
+}
+
+TEST_F(PortSettingsScreen, KeyboardAndPadDriveIt) {
+    start();
+    open();
+    EXPECT_EQ(active().focused(), &control("Close"));
+    host.key_down(kKeyTab, 0);  // the tune's −
+    host.key_down(kKeyLeft, 0);
+    host.key_down(kKeyLeft, 0);
+    host.key_down(kKeyRight, 0);
+    EXPECT_EQ(media.tune_volume(), 9);
+    host.key_down(kKeySpace, 0);  // presses the focused −
+    EXPECT_EQ(media.tune_volume(), 8);
+    // The pad moves the focus on with a direction and presses with A.
+    step.step(StepEvent::pad(static_cast<int>(PadButton::Down), false), clock.now_us());
+    step.step(StepEvent::pad(static_cast<int>(PadButton::A), false), clock.now_us());
+    EXPECT_EQ(active().focused(), &control("TuneRaise"));
+    EXPECT_EQ(media.tune_volume(), 9);
+    // B goes back to the screen below.
+    step.step(StepEvent::pad(static_cast<int>(PadButton::B), false), clock.now_us());
+    EXPECT_EQ(screen(), "Form1");
+}
+
+TEST_F(PortSettingsScreen, FullscreenAndScaleGoToTheWindow) {
+    start();
+    open();
+    click("Fullscreen");
+    StepResult r = step.result();
+    EXPECT_TRUE(r.fullscreen_changed);
+    EXPECT_TRUE(step.fullscreen());
+    // F11 and the box agree, whichever moved last.
+    step.step(StepEvent::key_down(kKeyF11), clock.now_us());
+    EXPECT_FALSE(step.fullscreen());
+    EXPECT_EQ(control("Fullscreen").Value, 0);
+    EXPECT_EQ(caption("ScaleValue"), "自動");
+    press("ScaleRaise", 2);
+    EXPECT_EQ(caption("ScaleValue"), "×2");
+    EXPECT_EQ(host.port_settings().scale, 2);
+}
+
+// The language changes the help and this screen at once, and never the game's own texts.
+TEST_F(PortSettingsScreen, TheLanguageChangesTheHelpAndThisScreenAtOnce) {
+    start();
+    const std::string title_caption = active().Caption;
+    host.key_down(kKeyF1, 0);
+    ASSERT_EQ(screen(), kHelpScreen);
+    EXPECT_EQ(active().Caption, "ヘルプ");
+    click("Command3");
+    ASSERT_EQ(screen(), kPortSettingsScreen);
+    EXPECT_EQ(active().Caption, "設定");
+    click("English");
+    EXPECT_EQ(active().Caption, "Settings");
+    EXPECT_EQ(caption("ScaleValue"), "Auto");
+    host.key_down(kKeyEscape, 0);
+    ASSERT_EQ(screen(), kHelpScreen);
+    EXPECT_EQ(active().Caption, "Help");
+    EXPECT_EQ(caption("Command1"), "Close");
+    host.key_down(kKeyEscape, 0);
+    ASSERT_EQ(screen(), "Form1");
+    EXPECT_EQ(active().Caption, title_caption);
+}
+
+// Kept in port.ini beside window.ini: a new run reads them back; the game's file keeps its own
+// keys alone.
+TEST_F(PortSettingsScreen, KeptAcrossARestartInAFileOfTheirOwn) {
+    start();
+    open();
+    press("TuneLower", 3);
+    press("EffectsLower", 10);
+    click("English");
+    host.key_down(kKeyEscape, 0);
+    click("Command2");  // to the hub, where the game saves its own file
+    const std::string game_file = testing::file_text(dir.file("ZOR.ini"));
+    ASSERT_FALSE(game_file.empty());
+    for (const char* key : {"volume", "language", "port"})
+        EXPECT_EQ(game_file.find(key), std::string::npos) << key << " in ZOR.ini";
+
+    // The next run: a host of its own over the same folder.
+    SettingsStore store(dir.path());
+    Services services = make_services();
+    services.store = &store;
+    Host next(services);
+    Module1 next_shared;
+    register_front_end(next, next_shared, bank);
+    next.start("Form1");
+    EXPECT_EQ(next.port_settings().tune_volume, 7);
+    EXPECT_EQ(next.port_settings().effects_volume, 0);
+    EXPECT_EQ(next.language(), Language::English);
+    EXPECT_EQ(media.effects_volume(), 0);  // applied as the run starts
+    next.key_down(kKeyF1, 0);
+    EXPECT_EQ(next.active_form()->Caption, "Help");
+}
+
+// The game's own switch stays the word on whether a sound plays: with ＷＡＶＥ off, a match at
+// full volume cues no effect; with it on and the volume at zero, the game cues as it always did.
+TEST(PortSettingsOverAMatch, TheGamesOffSwitchWinsOverAFullVolume) {
+    const std::string match = "click Com(0)\nticks 10\nkey Left\nkey Down\nticks 400\ndump\n";
+    const std::string wave_off = "click Command2\nclick Com(2)\nclick OPT4\nclick iii(0)\n";
+    const GameRun off = run_game(wave_off + "key F2\ndump\nkey Escape\n" + match);
+    const GameRun silent = run_game(
+        "click Command2\nkey F2\nclick EffectsLower\nclick EffectsLower\nkey Escape\n" + match);
+    ASSERT_EQ(off.status, 0) << off.err;
+    ASSERT_EQ(silent.status, 0) << silent.err;
+    ASSERT_EQ(off.dumps.size(), 2u);
+    ASSERT_EQ(silent.dumps.size(), 1u);
+    EXPECT_NE(off.dumps[0].find(R"("port_settings":{"tune_volume":10,"effects_volume":10)"),
+              std::string::npos)
+        << off.dumps[0];
+    for (const std::string* d : {&off.dumps[1], &silent.dumps[0]})
+        EXPECT_NE(d->find(R"("screen":"Form4")"), std::string::npos) << *d;
+    EXPECT_EQ(off.dumps[1].find(".wav"), std::string::npos) << off.dumps[1];
+    EXPECT_NE(silent.dumps[0].find(".wav"), std::string::npos) << silent.dumps[0];
+    EXPECT_NE(silent.dumps[0].find(R"("effects_volume":8)"), std::string::npos) << silent.dumps[0];
+}
+
+TEST(PortSettingsFile, ValuesOutOfRangeReadAsTheDefaults) {
+    testing::ScratchFolder dir;
+    std::ofstream(dir.file("port.ini"), std::ios::binary)
+        << "[port]\r\ntune_volume=11\r\neffects_volume=-1\r\nlanguage=fr\r\n";
+    SettingsStore store(dir.path());
+    PortSettings read;
+    read.tune_volume = 3;
+    recall_port_settings(store, read);
+    EXPECT_EQ(read, PortSettings{});
+}
+
+}  // namespace
+}  // namespace zor
