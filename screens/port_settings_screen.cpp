@@ -30,6 +30,13 @@ struct SettingsTexts {
     const char* language;
     const char* note;
     const char* close;
+    const char* keys;
+    const char* actions[kArenaActions];
+    const char* default_keys;
+    const char* waiting;
+    const char* menu_key;
+    const char* taken_before;  // around the action that has the key
+    const char* taken_after;
 };
 
 const SettingsTexts kJapanese{
@@ -44,6 +51,13 @@ const SettingsTexts kJapanese{
     "オプションでＭＩＤＩ・ＷＡＶＥを切ると、音量にかかわらず鳴りません。\r\n"
     "← →：選んだ項目を増減　Tab：項目を選ぶ　Esc：閉じる",
     "閉じる",
+    "対戦中のキー（ボタンを押してから、使うキーを押す）",
+    {"左", "下", "右", "終了"},
+    "キーを初期設定に戻す",
+    "キーを押してください（Esc：取り消し）",
+    "そのキーはメニューと画面のキーです",
+    "そのキーは「",
+    "」に使われています",
 };
 
 const SettingsTexts kEnglish{
@@ -55,9 +69,16 @@ const SettingsTexts kEnglish{
     "Auto",
     "Fullscreen (F11, Alt+Enter)",
     "Language (help, settings)",
-    "With ＭＩＤＩ or ＷＡＶＥ off in the options, that sound stays silent at any volume.\r\n"
+    "ＭＩＤＩ or ＷＡＶＥ off in the options: silent whatever the volume.\r\n"
     "← →: change the chosen item   Tab: choose an item   Esc: close",
     "Close",
+    "Keys in a match (press a button, then the key to use)",
+    {"Left", "Down", "Right", "Quit"},
+    "Default keys",
+    "Press a key (Esc: cancel)",
+    "That key is the menus' and the window's",
+    "That key is taken by \"",
+    "\"",
 };
 
 const SettingsTexts& texts(Language language) {
@@ -65,6 +86,19 @@ const SettingsTexts& texts(Language language) {
 }
 
 enum Row { kTune, kEffects, kScale };
+
+// A key as the keyboard shows it.
+std::string key_label(int key) {
+    if (key == kKeyLeft) return "←";
+    if (key == kKeyUp) return "↑";
+    if (key == kKeyRight) return "→";
+    if (key == kKeyDown) return "↓";
+    if (key == kKeyBack) return "BackSpace";
+    if (key >= 97 && key <= 105) return "Num " + std::to_string(key - 96);
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        return std::string(1, static_cast<char>(key));
+    return std::to_string(key);
+}
 
 }  // namespace
 
@@ -94,6 +128,13 @@ PortSettingsForm::PortSettingsForm(Host& host) : Form(host, kName) {
         this->host().port_settings().language = Language::English;
         changed();
     };
+    for (int i = 0; i < kArenaActions; ++i) key_buttons_[i]->Click = [this, i] { choose_key(i); };
+    DefaultKeys.Click = [this] {
+        choosing_ = -1;
+        this->host().port_settings().keys = kArenaKeys;
+        KeyStatus.Caption = "";
+        changed();
+    };
 }
 
 void PortSettingsForm::Form_Load() {
@@ -107,6 +148,10 @@ void PortSettingsForm::Form_Load() {
 }
 
 void PortSettingsForm::Form_KeyDown(int key_code, int) {
+    if (choosing_ >= 0) {
+        take_key(key_code);
+        return;
+    }
     if (key_code == kKeyEscape) {
         host().unload(*this);
         return;
@@ -125,6 +170,41 @@ void PortSettingsForm::step(int row, int by) {
     if (row == kTune) p.tune_volume = within(p.tune_volume, PortSettings::kLoudest);
     if (row == kEffects) p.effects_volume = within(p.effects_volume, PortSettings::kLoudest);
     if (row == kScale) p.scale = within(p.scale, kLargestScale);
+    changed();
+}
+
+// Waits for a key; a click on the button that already waits (Space refused) keeps waiting.
+void PortSettingsForm::choose_key(int action) {
+    if (choosing_ == action) return;
+    choosing_ = action;
+    set_focus(key_buttons_[action]);
+    KeyStatus.Caption = texts(host().language()).waiting;
+}
+
+void PortSettingsForm::take_key(int key_code) {
+    const SettingsTexts& t = texts(host().language());
+    if (key_code == kKeyEscape) {
+        choosing_ = -1;
+        KeyStatus.Caption = "";
+        return;
+    }
+    PortSettings& p = host().port_settings();
+    const auto action = static_cast<ArenaAction>(choosing_);
+    switch (key_refusal(p.keys, action, key_code)) {
+        case KeyRefusal::MenuKey:
+            KeyStatus.Caption = t.menu_key;
+            return;
+        case KeyRefusal::Taken:
+            for (int i = 0; i < kArenaActions; ++i)
+                if (i != choosing_ && p.keys[static_cast<size_t>(i)] == key_code)
+                    KeyStatus.Caption = std::string(t.taken_before) + t.actions[i] + t.taken_after;
+            return;
+        case KeyRefusal::None:
+            break;
+    }
+    p.keys[static_cast<size_t>(choosing_)] = key_code;
+    choosing_ = -1;
+    KeyStatus.Caption = "";
     changed();
 }
 
@@ -148,6 +228,9 @@ void PortSettingsForm::show_texts() {
     LanguageName.Caption = t.language;
     Note.Caption = t.note;
     Close.Caption = t.close;
+    KeysName.Caption = t.keys;
+    DefaultKeys.Caption = t.default_keys;
+    if (choosing_ >= 0) KeyStatus.Caption = t.waiting;
 }
 
 void PortSettingsForm::show_values() {
@@ -163,6 +246,10 @@ void PortSettingsForm::show_values() {
     const bool english = host().language() == Language::English;
     Japanese.Value = english ? 0 : 1;
     English.Value = english ? 1 : 0;
+    const SettingsTexts& t = texts(host().language());
+    for (int i = 0; i < kArenaActions; ++i)
+        key_buttons_[i]->Caption = std::string(t.actions[i]) + (english ? ": " : "：") +
+                                   key_label(p.keys[static_cast<size_t>(i)]);
 }
 
 }  // namespace zor

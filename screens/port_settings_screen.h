@@ -7,6 +7,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/layout.h"
+#include "platform/forms/port_settings.h"
 
 namespace zor {
 
@@ -26,13 +27,16 @@ public:
     static constexpr int kLargestScale = 4;
 
 private:
-    static constexpr Place row_name(float row) { return {360, 900 + row * 600.0f, 2520, 255}; }
-    static constexpr Place row_lower(float row) { return {3000, 840 + row * 600.0f, 600, 375}; }
-    static constexpr Place row_value(float row) { return {3660, 900 + row * 600.0f, 1200, 255}; }
-    static constexpr Place row_raise(float row) { return {4920, 840 + row * 600.0f, 600, 375}; }
+    static constexpr Place row_name(float row) { return {360, 720 + row * 480.0f, 2520, 255}; }
+    static constexpr Place row_lower(float row) { return {3000, 660 + row * 480.0f, 600, 375}; }
+    static constexpr Place row_value(float row) { return {3660, 720 + row * 480.0f, 1200, 255}; }
+    static constexpr Place row_raise(float row) { return {4920, 660 + row * 480.0f, 600, 375}; }
+    static constexpr Place key_button(float i) { return {360 + i * 1620.0f, 3240, 1500, 375}; }
     static inline const Font kText{"ＭＳ ゴシック", 9};
 
     void step(int row, int by);
+    void choose_key(int action);
+    void take_key(int key_code);
     void show_values();
     void show_texts();
     void changed();
@@ -69,16 +73,29 @@ public:
                              .transparent = true,
                              .alignment = Alignment::Center});
     ZOR_CONTROL(ScaleRaise, {.kind = ControlKind::Button, .place = row_raise(2), .caption = "＋"});
-    ZOR_CONTROL(Fullscreen, {.kind = ControlKind::CheckBox, .place = {360, 2700, 4560, 255}});
+    ZOR_CONTROL(Fullscreen, {.kind = ControlKind::CheckBox, .place = {360, 2160, 4560, 255}});
     ZOR_CONTROL(LanguageName, {.place = row_name(4), .font = kText, .transparent = true});
     ZOR_CONTROL(Japanese, {.kind = ControlKind::OptionButton,
-                           .place = {3000, 3300, 1500, 255},
+                           .place = {3000, 2640, 1500, 255},
                            .caption = "日本語"});
     ZOR_CONTROL(English, {.kind = ControlKind::OptionButton,
-                          .place = {4620, 3300, 1800, 255},
+                          .place = {4620, 2640, 1800, 255},
                           .caption = "English"});
+    // The keys for the arena's actions: each button waits for the key to give its action.
+    ZOR_CONTROL(KeysName, {.place = {360, 3000, 6480, 210}, .font = kText, .transparent = true});
+    ZOR_CONTROL(KeyLeft, {.kind = ControlKind::Button, .place = key_button(0)});
+    ZOR_CONTROL(KeyDown, {.kind = ControlKind::Button, .place = key_button(1)});
+    ZOR_CONTROL(KeyRight, {.kind = ControlKind::Button, .place = key_button(2)});
+    ZOR_CONTROL(KeyQuit, {.kind = ControlKind::Button, .place = key_button(3)});
+    ZOR_CONTROL(DefaultKeys, {.kind = ControlKind::Button, .place = {360, 3690, 2400, 375}});
+    // What a key button waits for, or why a key was refused.
+    ZOR_CONTROL(KeyStatus, {.place = {2880, 3750, 3960, 255}, .font = kText, .transparent = true});
     // Which sounds the game's own options leave on.
-    ZOR_CONTROL(Note, {.place = {360, 3840, 6480, 630}, .font = kText, .transparent = true});
+    ZOR_CONTROL(Note, {.place = {360, 4200, 6480, 420}, .font = kText, .transparent = true});
+
+private:
+    Control* key_buttons_[kArenaActions] = {&KeyLeft, &KeyDown, &KeyRight, &KeyQuit};
+    int choosing_ = -1;  // the action whose key is awaited
 };
 
 }  // namespace zor

@@ -12,6 +12,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/pad.h"
 #include "platform/forms/port_settings.h"
+#include "platform/forms/step_observer.h"
 #include "platform/headless/headless_driver.h"
 #include "tests/support/file_text.h"
 #include "tests/support/front_end_fixture.h"
@@ -138,6 +139,8 @@ TEST_F(PortSettingsScreen, KeptAcrossARestartInAFileOfTheirOwn) {
     open();
     press("TuneLower", 3);
     press("EffectsLower", 10);
+    click("KeyDown");
+    host.key_down('S', 0);
     click("English");
     host.key_down(kKeyEscape, 0);
     click("Command2");  // to the hub, where the game saves its own file
@@ -157,6 +160,7 @@ TEST_F(PortSettingsScreen, KeptAcrossARestartInAFileOfTheirOwn) {
     EXPECT_EQ(next.port_settings().tune_volume, 7);
     EXPECT_EQ(next.port_settings().effects_volume, 0);
     EXPECT_EQ(next.language(), Language::English);
+    EXPECT_EQ(next.port_settings().keys, (ArenaKeys{kKeyLeft, 'S', kKeyRight, kKeyE}));
     EXPECT_EQ(media.effects_volume(), 0);  // applied as the run starts
     next.key_down(kKeyF1, 0);
     EXPECT_EQ(next.active_form()->Caption, "Help");
@@ -184,13 +188,104 @@ TEST(PortSettingsOverAMatch, TheGamesOffSwitchWinsOverAFullVolume) {
     EXPECT_NE(silent.dumps[0].find(R"("effects_volume":8)"), std::string::npos) << silent.dumps[0];
 }
 
+// A key already given to another action, or one the menus and the window answer to, is refused
+// with the reason, and the button keeps waiting; Escape stops it waiting.
+TEST_F(PortSettingsScreen, ATakenKeyIsRefusedWithAWordWhy) {
+    start();
+    open();
+    EXPECT_EQ(caption("KeyLeft"), "左：←");
+    click("KeyLeft");
+    EXPECT_EQ(caption("KeyStatus"), "キーを押してください（Esc：取り消し）");
+    host.key_down(kKeyDown, 0);  // the down action's
+    EXPECT_EQ(caption("KeyStatus"), "そのキーは「下」に使われています");
+    host.key_down(kKeySpace, 0);  // presses the waiting button again: still waiting
+    EXPECT_EQ(caption("KeyStatus"), "そのキーはメニューと画面のキーです");
+    host.key_down(kKeyF1, 0);
+    EXPECT_EQ(screen(), kPortSettingsScreen);  // no help over it while a key is awaited
+    EXPECT_EQ(host.port_settings().keys, kArenaKeys);
+    host.key_down('A', 0);
+    EXPECT_EQ(caption("KeyLeft"), "左：A");
+    EXPECT_EQ(caption("KeyStatus"), "");
+    EXPECT_EQ(host.port_settings().keys[0], 'A');
+    // ← is free now: the quit action may have it.
+    click("KeyQuit");
+    host.key_down(kKeyLeft, 0);
+    EXPECT_EQ(caption("KeyQuit"), "終了：←");
+    click("KeyRight");
+    host.key_down(kKeyEscape, 0);  // stops the wait, and stays on the screen
+    EXPECT_EQ(screen(), kPortSettingsScreen);
+    EXPECT_EQ(caption("KeyRight"), "右：→");
+    click("DefaultKeys");
+    EXPECT_EQ(host.port_settings().keys, kArenaKeys);
+    EXPECT_EQ(caption("KeyLeft"), "左：←");
+    EXPECT_EQ(caption("KeyQuit"), "終了：E");
+}
+
+// Where keys become the arena's: the player's key arrives as the game's own, a game key now
+// given to nothing arrives as nothing, the pad's directions are the actions themselves, and
+// what the recorder writes is what the arena got.
+class KeyCatcher final : public Form {
+public:
+    KeyCatcher(Host& host, bool arena) : Form(host, arena ? "Arena" : "Menu"), arena_(arena) {}
+    void Form_KeyDown(int key_code, int) override { keys.push_back(key_code); }
+    bool takes_arena_keys() const override { return arena_; }
+    std::vector<int> keys;
+
+private:
+    bool arena_;
+};
+
+class KeyLog final : public StepObserver {
+public:
+    void after_input() override {}
+    void key(int key_code, int) override { keys.push_back(key_code); }
+    void focus_moved_by_mouse(Form&, Control*) override {}
+    void clicked(const Control&) override {}
+    void answered(MessageBoxAnswer) override {}
+    void closed() override {}
+    std::vector<int> keys;
+};
+
+TEST(ArenaKeys, ThePlayersKeysArriveAsTheGamesOwn) {
+    for (const bool arena : {true, false}) {
+        ManualClock clock;
+        HeadlessMediaEngine media{clock};
+        Services services;
+        services.clock = &clock;
+        services.media = &media;
+        Host host(services);
+        host.register_form("Screen",
+                           [arena](Host& h) { return std::make_unique<KeyCatcher>(h, arena); });
+        KeyLog log;
+        StepSettings settings = StepSettings::without_frames();
+        settings.keys_as_chosen = true;
+        settings.observer = &log;
+        CoreStep step(host, settings);
+        step.start("Screen");
+        host.port_settings().keys = {'A', 'S', 'D', kKeyLeft};
+        for (const int key :
+             std::vector<int>{'A', 'S', 'D', kKeyLeft, kKeyDown, kKeyRight, kKeyE, 'Q'})
+            step.step(StepEvent::key_down(key), clock.now_us());
+        step.step(StepEvent::pad(static_cast<int>(PadButton::Left), false), clock.now_us());
+        const auto& got = static_cast<KeyCatcher*>(host.active_form())->keys;
+        const std::vector<int> expected =
+            arena ? std::vector<int>{kKeyLeft, kKeyDown, kKeyRight, kKeyE, 'Q', kKeyLeft}
+                  : std::vector<int>{'A',       'S',   'D', kKeyLeft, kKeyDown,
+                                     kKeyRight, kKeyE, 'Q', kKeyLeft};
+        EXPECT_EQ(got, expected) << (arena ? "arena" : "menu");
+        EXPECT_EQ(log.keys, expected) << (arena ? "arena" : "menu");
+    }
+}
+
 TEST(PortSettingsFile, ValuesOutOfRangeReadAsTheDefaults) {
     testing::ScratchFolder dir;
     std::ofstream(dir.file("port.ini"), std::ios::binary)
-        << "[port]\r\ntune_volume=11\r\neffects_volume=-1\r\nlanguage=fr\r\n";
+        << "[port]\r\ntune_volume=11\r\neffects_volume=-1\r\nlanguage=fr\r\n"
+        << "key_left=40\r\nkey_down=40\r\nkey_right=9\r\n";  // one key twice, a menu key
     SettingsStore store(dir.path());
     PortSettings read;
     read.tune_volume = 3;
+    read.keys[0] = 'A';
     recall_port_settings(store, read);
     EXPECT_EQ(read, PortSettings{});
 }

@@ -7,6 +7,7 @@
 #include "platform/forms/host.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/pad.h"
+#include "platform/forms/port_settings.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/twips.h"
 
@@ -162,7 +163,7 @@ bool CoreStep::window_key(const StepEvent& e) {
     return true;
 }
 
-void CoreStep::key_down(const StepEvent& e) {
+void CoreStep::key_down(const StepEvent& e, bool as_chosen) {
     if (window_key(e)) return;
     sync_message_box();  // a box opened by an event earlier in this batch
     if (box_) {
@@ -172,8 +173,15 @@ void CoreStep::key_down(const StepEvent& e) {
         if (answer) answer_box(*answer);
         return;
     }
-    if (settings_.observer && !host_.ended()) settings_.observer->key(e.key, e.shift);
-    host_.key_down(e.key, e.shift);
+    // The arena gets the game's own key for the action the player's key stands for; the
+    // recorder writes what the screen got, so a run replays with the defaults.
+    int key = e.key;
+    if (const Form* form = host_.active_form();
+        as_chosen && settings_.keys_as_chosen && form && form->takes_arena_keys())
+        key = arena_key(host_.port_settings().keys, key);
+    if (!key) return;
+    if (settings_.observer && !host_.ended()) settings_.observer->key(key, e.shift);
+    host_.key_down(key, e.shift);
     settle_queued_answers();
 }
 
@@ -207,7 +215,8 @@ void CoreStep::pad(const StepEvent& e) {
             }
             break;
     }
-    if (key) key_down(StepEvent::key_down(key, shift, e.repeat));
+    // Its directions are the arena's actions themselves.
+    if (key) key_down(StepEvent::key_down(key, shift, e.repeat), false);
 }
 
 void CoreStep::mouse(const StepEvent& e) {

@@ -58,6 +58,9 @@ struct StepSettings {
     // (none: the choice is only kept).
     int scale = 0;
     std::function<void(int scale)> scale_chosen;
+    // Keys from a keyboard reach the arena as the player mapped them (the desktop, the page);
+    // the driver's keys are what the screens get already.
+    bool keys_as_chosen = false;
     // The scale of a window for a client area of w x h pixels (the desktop fits it to the
     // screen); none: 1.
     std::function<int(int w, int h)> windowed_scale;
@@ -131,7 +134,8 @@ private:
     void advance_to(int64_t t_us);
     bool run_next_timer(int64_t t_us);
     void run_timers_up_to(int64_t t_us);
-    void key_down(const StepEvent& e);
+    // as_chosen: a key of the keyboard, which the arena gets as the player mapped it.
+    void key_down(const StepEvent& e, bool as_chosen = true);
     void pad(const StepEvent& e);
     void mouse(const StepEvent& e);
     bool window_key(const StepEvent& e);

@@ -4,13 +4,21 @@
 // and fullscreen are kept by the desktop in window.ini.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "platform/formats/language.h"
+#include "platform/forms/keys.h"
 
 namespace zor {
 
 class SettingsStore;
+
+// The arena's actions whose keys the player may choose, and the keys the game reads for them.
+enum class ArenaAction { Left, Down, Right, Quit };
+constexpr int kArenaActions = 4;
+using ArenaKeys = std::array<int, kArenaActions>;
+constexpr ArenaKeys kArenaKeys{kKeyLeft, kKeyDown, kKeyRight, kKeyE};
 
 struct PortSettings {
     static constexpr int kLoudest = 10;  // a volume runs in steps from 0 (off) to this
@@ -19,11 +27,20 @@ struct PortSettings {
     int scale = 0;  // the window's, as WindowMemory keeps it; 0: the largest that fits
     bool fullscreen = false;
     std::optional<Language> language;  // none: the locale's
+    ArenaKeys keys = kArenaKeys;       // the player's key for each action
 
     bool operator==(const PortSettings&) const = default;
 };
 
-// Volumes and language as the last runs left them; a value out of range reads as the default.
+// The key the arena gets for `key` pressed: the game's own key for the action the player gave
+// it, none (0) for a key of the game's that now belongs to no action, else the key itself.
+int arena_key(const ArenaKeys& keys, int key);
+
+// Why `key` cannot be given to `action`.
+enum class KeyRefusal { None, MenuKey, Taken };
+KeyRefusal key_refusal(const ArenaKeys& keys, ArenaAction action, int key);
+
+// Volumes, language and keys as the last runs left them; a value out of range reads as the default.
 void recall_port_settings(SettingsStore& store, PortSettings& settings);
 // Puts them in the store, which writes them with its next flush.
 void keep_port_settings(SettingsStore& store, const PortSettings& settings);

@@ -69,6 +69,7 @@ private:
         s.program_folder = options_.program_folder;
         s.seed = options_.seed;
         s.same_seed_every_arena = true;
+        s.step.keys_as_chosen = true;
         s.step.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
             return view_.lay_out_box(request, w, h);
         };

@@ -144,6 +144,7 @@ private:
         s.fullscreen = options_.fullscreen.value_or(memory_.fullscreen);
         s.scale = options_.scale > 0 ? options_.scale : memory_.scale;
         s.scale_chosen = [this](int scale) { choose_scale(scale); };
+        s.keys_as_chosen = true;
         s.windowed_scale = [this](int w, int h) { return scale_for(w, h); };
         s.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
             return presenter_ ? presenter_->lay_out_box(request, w, h) : MessageBoxButtonPlaces{};
