@@ -30,6 +30,9 @@ void write_port_settings(JsonWriter& j, const Host& host, const HeadlessMediaEng
     j.key("fullscreen").value(p.fullscreen);
     j.key("language").value(host.language() == Language::English ? "en" : "ja");
     j.key("language_chosen").value(p.language.has_value());
+    j.key("keys").begin_array();
+    for (const int key : p.keys) j.value(int32_t{key});
+    j.end_array();
     j.end_object();
 }
 
