@@ -72,7 +72,7 @@ TEST_F(PortSettingsScreen, VolumesStepFromOffToFullAndReachTheMedia) {
     EXPECT_EQ(media.tune_volume(), PortSettings::kLoudest);
 }
 
-TEST_F(PortSettingsScreen, KeyboardAndPadDriveIt) {
+TEST_F(PortSettingsScreen, KeyboardMouseAndPadDriveIt) {
     start();
     open();
     EXPECT_EQ(active().focused(), &control("Close"));
@@ -88,6 +88,14 @@ TEST_F(PortSettingsScreen, KeyboardAndPadDriveIt) {
     step.step(StepEvent::pad(static_cast<int>(PadButton::A), false), clock.now_us());
     EXPECT_EQ(active().focused(), &control("TuneRaise"));
     EXPECT_EQ(media.tune_volume(), 9);
+    // The mouse presses where it is released over the button it went down on.
+    step.result();
+    const int x = static_cast<int>((control("EffectsLower").Left + 300) / 15);
+    const int y = static_cast<int>((control("EffectsLower").Top + 187) / 15);
+    step.step(StepEvent::mouse_down(x, y), clock.now_us());
+    step.step(StepEvent::mouse_up(x, y), clock.now_us());
+    EXPECT_EQ(media.effects_volume(), 9);
+    EXPECT_EQ(active().focused(), &control("EffectsLower"));
     // B goes back to the screen below.
     step.step(StepEvent::pad(static_cast<int>(PadButton::B), false), clock.now_us());
     EXPECT_EQ(screen(), "Form1");
