@@ -37,6 +37,10 @@ struct SettingsTexts {
     const char* menu_key;
     const char* taken_before;  // around the action that has the key
     const char* taken_after;
+    const char* pad;
+    const char* pad_buttons[kPadButtons];  // in PadButton's order
+    const char* no_pad_button;
+    const char* pad_waiting;
 };
 
 const SettingsTexts kJapanese{
@@ -51,13 +55,17 @@ const SettingsTexts kJapanese{
     "オプションでＭＩＤＩ・ＷＡＶＥを切ると、音量にかかわらず鳴りません。\r\n"
     "← →：選んだ項目を増減　Tab：項目を選ぶ　Esc：閉じる",
     "閉じる",
-    "対戦中のキー（ボタンを押してから、使うキーを押す）",
+    "対戦中のキーとパッド（ボタンを押してから、使うキーかボタンを押す）",
     {"左", "下", "右", "終了"},
     "キーを初期設定に戻す",
     "キーを押してください（Esc：取り消し）",
     "そのキーはメニューと画面のキーです",
     "そのキーは「",
     "」に使われています",
+    "パッド",
+    {"↑", "↓", "←", "→", "A", "B"},
+    "なし",
+    "パッドのボタンを押してください",
 };
 
 const SettingsTexts kEnglish{
@@ -72,13 +80,17 @@ const SettingsTexts kEnglish{
     "ＭＩＤＩ or ＷＡＶＥ off in the options: silent whatever the volume.\r\n"
     "← →: change the chosen item   Tab: choose an item   Esc: close",
     "Close",
-    "Keys in a match (press a button, then the key to use)",
+    "Keys and pad in a match (press one, then the key or pad button)",
     {"Left", "Down", "Right", "Quit"},
     "Default keys",
     "Press a key (Esc: cancel)",
     "That key is the menus' and the window's",
     "That key is taken by \"",
     "\"",
+    "pad",
+    {"↑", "↓", "←", "→", "A", "B"},
+    "none",
+    "Press a pad button (Esc: cancel)",
 };
 
 const SettingsTexts& texts(Language language) {
@@ -129,9 +141,11 @@ PortSettingsForm::PortSettingsForm(Host& host) : Form(host, kName) {
         changed();
     };
     for (int i = 0; i < kArenaActions; ++i) key_buttons_[i]->Click = [this, i] { choose_key(i); };
+    for (int i = 0; i < kArenaActions; ++i) pad_buttons_[i]->Click = [this, i] { choose_pad(i); };
     DefaultKeys.Click = [this] {
         choosing_ = -1;
         this->host().port_settings().keys = kArenaKeys;
+        this->host().port_settings().pad = kArenaPad;
         KeyStatus.Caption = "";
         changed();
     };
@@ -175,10 +189,37 @@ void PortSettingsForm::step(int row, int by) {
 
 // Waits for a key; a click on the button that already waits (Space refused) keeps waiting.
 void PortSettingsForm::choose_key(int action) {
-    if (choosing_ == action) return;
+    if (choosing_ == action && !choosing_pad_) return;
     choosing_ = action;
+    choosing_pad_ = false;
     set_focus(key_buttons_[action]);
     KeyStatus.Caption = texts(host().language()).waiting;
+}
+
+// Waits for a pad button; the keyboard's keys then do as they always do, but Escape.
+void PortSettingsForm::choose_pad(int action) {
+    if (choosing_ == action && choosing_pad_) return;
+    choosing_ = action;
+    choosing_pad_ = true;
+    set_focus(pad_buttons_[action]);
+    KeyStatus.Caption = texts(host().language()).pad_waiting;
+}
+
+bool PortSettingsForm::Form_PadButton(int button) {
+    if (choosing_ < 0 || !choosing_pad_) return false;
+    const SettingsTexts& t = texts(host().language());
+    PortSettings& p = host().port_settings();
+    if (pad_taken(p.pad, static_cast<ArenaAction>(choosing_), button)) {
+        for (int i = 0; i < kArenaActions; ++i)
+            if (i != choosing_ && p.pad[static_cast<size_t>(i)] == button)
+                KeyStatus.Caption = std::string(t.taken_before) + t.actions[i] + t.taken_after;
+        return true;
+    }
+    p.pad[static_cast<size_t>(choosing_)] = button;
+    choosing_ = -1;
+    KeyStatus.Caption = "";
+    changed();
+    return true;
 }
 
 void PortSettingsForm::take_key(int key_code) {
@@ -188,6 +229,7 @@ void PortSettingsForm::take_key(int key_code) {
         KeyStatus.Caption = "";
         return;
     }
+    if (choosing_pad_) return;
     PortSettings& p = host().port_settings();
     const auto action = static_cast<ArenaAction>(choosing_);
     switch (key_refusal(p.keys, action, key_code)) {
@@ -230,7 +272,7 @@ void PortSettingsForm::show_texts() {
     Close.Caption = t.close;
     KeysName.Caption = t.keys;
     DefaultKeys.Caption = t.default_keys;
-    if (choosing_ >= 0) KeyStatus.Caption = t.waiting;
+    if (choosing_ >= 0) KeyStatus.Caption = choosing_pad_ ? t.pad_waiting : t.waiting;
 }
 
 void PortSettingsForm::show_values() {
@@ -250,6 +292,13 @@ void PortSettingsForm::show_values() {
     for (int i = 0; i < kArenaActions; ++i)
         key_buttons_[i]->Caption = std::string(t.actions[i]) + (english ? ": " : "：") +
                                    key_label(p.keys[static_cast<size_t>(i)]);
+    for (int i = 0; i < kArenaActions; ++i) {
+        const int b = p.pad[static_cast<size_t>(i)];
+        pad_buttons_[i]->Caption = std::string(t.actions[i]) + (english ? ": " : "：") +
+                                   (b == kNoPadButton ? std::string(t.no_pad_button)
+                                                      : std::string(t.pad) + (english ? " " : "") +
+                                                            t.pad_buttons[static_cast<size_t>(b)]);
+    }
 }
 
 }  // namespace zor

@@ -27,16 +27,19 @@ public:
     static constexpr int kLargestScale = 4;
 
 private:
-    static constexpr Place row_name(float row) { return {360, 720 + row * 480.0f, 2520, 255}; }
-    static constexpr Place row_lower(float row) { return {3000, 660 + row * 480.0f, 600, 375}; }
-    static constexpr Place row_value(float row) { return {3660, 720 + row * 480.0f, 1200, 255}; }
-    static constexpr Place row_raise(float row) { return {4920, 660 + row * 480.0f, 600, 375}; }
-    static constexpr Place key_button(float i) { return {360 + i * 1620.0f, 3240, 1500, 375}; }
+    static constexpr Place row_name(float row) { return {360, 690 + row * 450.0f, 2520, 255}; }
+    static constexpr Place row_lower(float row) { return {3000, 630 + row * 450.0f, 600, 375}; }
+    static constexpr Place row_value(float row) { return {3660, 690 + row * 450.0f, 1200, 255}; }
+    static constexpr Place row_raise(float row) { return {4920, 630 + row * 450.0f, 600, 375}; }
+    static constexpr Place key_button(float i) { return {360 + i * 1620.0f, 3060, 1500, 375}; }
+    static constexpr Place pad_button(float i) { return {360 + i * 1620.0f, 3480, 1500, 375}; }
     static inline const Font kText{"ＭＳ ゴシック", 9};
 
     void step(int row, int by);
     void choose_key(int action);
     void take_key(int key_code);
+    void choose_pad(int action);
+    bool Form_PadButton(int button) override;
     void show_values();
     void show_texts();
     void changed();
@@ -73,29 +76,35 @@ public:
                              .transparent = true,
                              .alignment = Alignment::Center});
     ZOR_CONTROL(ScaleRaise, {.kind = ControlKind::Button, .place = row_raise(2), .caption = "＋"});
-    ZOR_CONTROL(Fullscreen, {.kind = ControlKind::CheckBox, .place = {360, 2160, 4560, 255}});
+    ZOR_CONTROL(Fullscreen, {.kind = ControlKind::CheckBox, .place = {360, 2010, 4560, 255}});
     ZOR_CONTROL(LanguageName, {.place = row_name(4), .font = kText, .transparent = true});
     ZOR_CONTROL(Japanese, {.kind = ControlKind::OptionButton,
-                           .place = {3000, 2640, 1500, 255},
+                           .place = {3000, 2490, 1500, 255},
                            .caption = "日本語"});
     ZOR_CONTROL(English, {.kind = ControlKind::OptionButton,
-                          .place = {4620, 2640, 1800, 255},
+                          .place = {4620, 2490, 1800, 255},
                           .caption = "English"});
     // The keys for the arena's actions: each button waits for the key to give its action.
-    ZOR_CONTROL(KeysName, {.place = {360, 3000, 6480, 210}, .font = kText, .transparent = true});
+    ZOR_CONTROL(KeysName, {.place = {360, 2850, 6480, 210}, .font = kText, .transparent = true});
     ZOR_CONTROL(KeyLeft, {.kind = ControlKind::Button, .place = key_button(0)});
     ZOR_CONTROL(KeyDown, {.kind = ControlKind::Button, .place = key_button(1)});
     ZOR_CONTROL(KeyRight, {.kind = ControlKind::Button, .place = key_button(2)});
     ZOR_CONTROL(KeyQuit, {.kind = ControlKind::Button, .place = key_button(3)});
-    ZOR_CONTROL(DefaultKeys, {.kind = ControlKind::Button, .place = {360, 3690, 2400, 375}});
+    ZOR_CONTROL(PadLeft, {.kind = ControlKind::Button, .place = pad_button(0)});
+    ZOR_CONTROL(PadDown, {.kind = ControlKind::Button, .place = pad_button(1)});
+    ZOR_CONTROL(PadRight, {.kind = ControlKind::Button, .place = pad_button(2)});
+    ZOR_CONTROL(PadQuit, {.kind = ControlKind::Button, .place = pad_button(3)});
+    ZOR_CONTROL(DefaultKeys, {.kind = ControlKind::Button, .place = {360, 3900, 2400, 375}});
     // What a key button waits for, or why a key was refused.
-    ZOR_CONTROL(KeyStatus, {.place = {2880, 3750, 3960, 255}, .font = kText, .transparent = true});
+    ZOR_CONTROL(KeyStatus, {.place = {2880, 3960, 3960, 255}, .font = kText, .transparent = true});
     // Which sounds the game's own options leave on.
-    ZOR_CONTROL(Note, {.place = {360, 4200, 6480, 420}, .font = kText, .transparent = true});
+    ZOR_CONTROL(Note, {.place = {360, 4320, 6480, 390}, .font = kText, .transparent = true});
 
 private:
     Control* key_buttons_[kArenaActions] = {&KeyLeft, &KeyDown, &KeyRight, &KeyQuit};
-    int choosing_ = -1;  // the action whose key is awaited
+    Control* pad_buttons_[kArenaActions] = {&PadLeft, &PadDown, &PadRight, &PadQuit};
+    int choosing_ = -1;  // the action whose key (or pad button) is awaited
+    bool choosing_pad_ = false;
 };
 
 }  // namespace zor

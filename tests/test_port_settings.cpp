@@ -149,6 +149,8 @@ TEST_F(PortSettingsScreen, KeptAcrossARestartInAFileOfTheirOwn) {
     press("EffectsLower", 10);
     click("KeyDown");
     host.key_down('S', 0);
+    click("PadQuit");
+    step.step(StepEvent::pad(static_cast<int>(PadButton::A), false), clock.now_us());
     click("English");
     host.key_down(kKeyEscape, 0);
     click("Command2");  // to the hub, where the game saves its own file
@@ -169,6 +171,7 @@ TEST_F(PortSettingsScreen, KeptAcrossARestartInAFileOfTheirOwn) {
     EXPECT_EQ(next.port_settings().effects_volume, 0);
     EXPECT_EQ(next.language(), Language::English);
     EXPECT_EQ(next.port_settings().keys, (ArenaKeys{kKeyLeft, 'S', kKeyRight, kKeyE}));
+    EXPECT_EQ(next.port_settings().pad[3], static_cast<int>(PadButton::A));
     EXPECT_EQ(media.effects_volume(), 0);  // applied as the run starts
     next.key_down(kKeyF1, 0);
     EXPECT_EQ(next.active_form()->Caption, "Help");
@@ -223,8 +226,24 @@ TEST_F(PortSettingsScreen, ATakenKeyIsRefusedWithAWordWhy) {
     host.key_down(kKeyEscape, 0);  // stops the wait, and stays on the screen
     EXPECT_EQ(screen(), kPortSettingsScreen);
     EXPECT_EQ(caption("KeyRight"), "右：→");
+    // The pad's buttons the same way, pressed on the pad.
+    const auto pad = [this](PadButton b) {
+        step.step(StepEvent::pad(static_cast<int>(b), false), clock.now_us());
+    };
+    EXPECT_EQ(caption("PadQuit"), "終了：なし");
+    click("PadQuit");
+    EXPECT_EQ(caption("KeyStatus"), "パッドのボタンを押してください");
+    pad(PadButton::Down);
+    EXPECT_EQ(caption("KeyStatus"), "そのキーは「下」に使われています");
+    EXPECT_EQ(screen(), kPortSettingsScreen);
+    pad(PadButton::B);  // taken for the action, not the screen's back
+    EXPECT_EQ(screen(), kPortSettingsScreen);
+    EXPECT_EQ(caption("PadQuit"), "終了：パッドB");
+    EXPECT_EQ(host.port_settings().pad[3], static_cast<int>(PadButton::B));
     click("DefaultKeys");
     EXPECT_EQ(host.port_settings().keys, kArenaKeys);
+    EXPECT_EQ(host.port_settings().pad, kArenaPad);
+    EXPECT_EQ(caption("PadQuit"), "終了：なし");
     EXPECT_EQ(caption("KeyLeft"), "左：←");
     EXPECT_EQ(caption("KeyQuit"), "終了：E");
 }
@@ -275,27 +294,42 @@ TEST(ArenaKeys, ThePlayersKeysArriveAsTheGamesOwn) {
              std::vector<int>{'A', 'S', 'D', kKeyLeft, kKeyDown, kKeyRight, kKeyE, 'Q'})
             step.step(StepEvent::key_down(key), clock.now_us());
         step.step(StepEvent::pad(static_cast<int>(PadButton::Left), false), clock.now_us());
+        // The pad's A for left, its ← for E; ↑ is nobody's and does as it did.
+        host.port_settings().pad = {
+            static_cast<int>(PadButton::A), static_cast<int>(PadButton::Down),
+            static_cast<int>(PadButton::Right), static_cast<int>(PadButton::Left)};
+        for (const PadButton b : {PadButton::A, PadButton::Left, PadButton::Down, PadButton::Up})
+            step.step(StepEvent::pad(static_cast<int>(b), false), clock.now_us());
         const auto& got = static_cast<KeyCatcher*>(host.active_form())->keys;
         const std::vector<int> expected =
-            arena ? std::vector<int>{kKeyLeft, kKeyDown, kKeyRight, kKeyE, 'Q', kKeyLeft}
-                  : std::vector<int>{'A',       'S',   'D', kKeyLeft, kKeyDown,
-                                     kKeyRight, kKeyE, 'Q', kKeyLeft};
+            arena ? std::vector<int>{kKeyLeft, kKeyDown, kKeyRight, kKeyE,    'Q',
+                                     kKeyLeft, kKeyLeft, kKeyE,     kKeyDown, kKeyUp}
+                  : std::vector<int>{'A',   'S', 'D',      kKeyLeft, kKeyDown, kKeyRight,
+                                     kKeyE, 'Q', kKeyLeft, kKeyLeft, kKeyDown, kKeyUp};
         EXPECT_EQ(got, expected) << (arena ? "arena" : "menu");
         EXPECT_EQ(log.keys, expected) << (arena ? "arena" : "menu");
     }
 }
 
 TEST(PortSettingsFile, ValuesOutOfRangeReadAsTheDefaults) {
-    testing::ScratchFolder dir;
-    std::ofstream(dir.file("port.ini"), std::ios::binary)
-        << "[port]\r\ntune_volume=11\r\neffects_volume=-1\r\nlanguage=fr\r\n"
-        << "key_left=40\r\nkey_down=40\r\nkey_right=9\r\n";  // one key twice, a menu key
-    SettingsStore store(dir.path());
-    PortSettings read;
-    read.tune_volume = 3;
-    read.keys[0] = 'A';
-    recall_port_settings(store, read);
-    EXPECT_EQ(read, PortSettings{});
+    const char* const files[] = {
+        "tune_volume=11\r\neffects_volume=-1\r\nlanguage=fr\r\n",
+        "key_left=40\r\nkey_down=40\r\n",   // one key for two actions
+        "key_right=9\r\n",                  // a menu key
+        "pad_left=4\r\npad_quit=4\r\n",     // one button for two actions
+        "pad_down=7\r\nkey_quit=1000\r\n",  // no such button, no such key
+    };
+    for (const char* file : files) {
+        testing::ScratchFolder dir;
+        std::ofstream(dir.file("port.ini"), std::ios::binary) << "[port]\r\n" << file;
+        SettingsStore store(dir.path());
+        PortSettings read;
+        read.tune_volume = 3;
+        read.keys[0] = 'A';
+        read.pad[0] = kNoPadButton;
+        recall_port_settings(store, read);
+        EXPECT_EQ(read, PortSettings{}) << file;
+    }
 }
 
 }  // namespace

@@ -189,8 +189,16 @@ void CoreStep::key_down(const StepEvent& e, bool as_chosen) {
 void CoreStep::pad(const StepEvent& e) {
     const auto b = static_cast<PadButton>(e.key);
     sync_message_box();
+    if (!box_ && host_.pad_button(e.key)) return;
     const Form* form = host_.active_form();
     const bool menu = form && form->focused();
+    // In the arena a button the player gave an action is that action's key.
+    if (!box_ && !menu && form && settings_.keys_as_chosen && form->takes_arena_keys()) {
+        if (const int own = arena_pad_key(host_.port_settings().pad, e.key); own >= 0) {
+            if (own) key_down(StepEvent::key_down(own, 0, e.repeat), false);
+            return;
+        }
+    }
     int key = 0, shift = 0;
     switch (b) {
         case PadButton::Left:

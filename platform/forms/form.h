@@ -44,6 +44,11 @@ public:
     virtual bool waits_under_help() const { return false; }
     // Whether keys reach it as the player chose them for the arena's actions.
     virtual bool takes_arena_keys() const { return false; }
+    // A pad button, before the step makes it a key; true: taken here, no key follows.
+    virtual bool Form_PadButton(int button) {
+        (void)button;
+        return false;
+    }
     // The port's settings changed (its texts' language among them).
     virtual void port_settings_changed() {}
 

@@ -240,6 +240,15 @@ void Host::key_down(int key_code, int shift) {
     });
 }
 
+bool Host::pad_button(int button) {
+    bool taken = false;
+    if (box_) return false;
+    dispatch([&] {
+        if (Form* form = active_form()) taken = form->Form_PadButton(button);
+    });
+    return taken;
+}
+
 void Host::mouse_down(float x, float y) {
     if (box_) return;
     dispatch([&] {

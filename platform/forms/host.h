@@ -85,6 +85,8 @@ public:
     // For backends: each entry point runs one handler to its end.
     void start(const std::string& first_form);
     void key_down(int key_code, int shift);
+    // True when the active screen took the pad button itself.
+    bool pad_button(int button);
     void click(Control& control);
     void mouse_down(float x_twips, float y_twips);
     void mouse_up(float x_twips, float y_twips);

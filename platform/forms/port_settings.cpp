@@ -19,6 +19,7 @@ int volume_of(const std::string& text) {
     return v <= PortSettings::kLoudest ? v : PortSettings::kLoudest;
 }
 constexpr const char* kKeyNames[kArenaActions] = {"key_left", "key_down", "key_right", "key_quit"};
+constexpr const char* kPadNames[kArenaActions] = {"pad_left", "pad_down", "pad_right", "pad_quit"};
 
 // Keys the port and the menus answer to everywhere, and the modifiers.
 bool menu_key(int key) {
@@ -40,6 +41,20 @@ int arena_key(const ArenaKeys& keys, int key) {
     for (const int own : kArenaKeys)
         if (own == key) return 0;
     return key;
+}
+
+int arena_pad_key(const ArenaKeys& pad, int button) {
+    for (int i = 0; i < kArenaActions; ++i)
+        if (pad[static_cast<size_t>(i)] == button) return kArenaKeys[static_cast<size_t>(i)];
+    for (const int own : kArenaPad)
+        if (own == button) return 0;
+    return -1;
+}
+
+bool pad_taken(const ArenaKeys& pad, ArenaAction action, int button) {
+    for (int i = 0; i < kArenaActions; ++i)
+        if (i != static_cast<int>(action) && pad[static_cast<size_t>(i)] == button) return true;
+    return false;
 }
 
 KeyRefusal key_refusal(const ArenaKeys& keys, ArenaAction action, int key) {
@@ -70,6 +85,18 @@ void recall_port_settings(SettingsStore& store, PortSettings& settings) {
         valid = valid && key_refusal(keys, static_cast<ArenaAction>(i),
                                      keys[static_cast<size_t>(i)]) == KeyRefusal::None;
     settings.keys = valid ? keys : kArenaKeys;
+    ArenaKeys pad = kArenaPad;
+    for (int i = 0; i < kArenaActions; ++i) {
+        const std::string text = store.get(kApplication, kSection, kPadNames[i], "");
+        if (text == "-1") pad[static_cast<size_t>(i)] = kNoPadButton;
+        if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kPadButtons)
+            pad[static_cast<size_t>(i)] = text[0] - '0';
+    }
+    for (int i = 0; i < kArenaActions; ++i)
+        valid =
+            valid && (pad[static_cast<size_t>(i)] == kNoPadButton ||
+                      !pad_taken(pad, static_cast<ArenaAction>(i), pad[static_cast<size_t>(i)]));
+    settings.pad = valid ? pad : kArenaPad;
 }
 
 void keep_port_settings(SettingsStore& store, const PortSettings& settings) {
@@ -82,6 +109,9 @@ void keep_port_settings(SettingsStore& store, const PortSettings& settings) {
     for (int i = 0; i < kArenaActions; ++i)
         store.put(kApplication, kSection, kKeyNames[i],
                   std::to_string(settings.keys[static_cast<size_t>(i)]));
+    for (int i = 0; i < kArenaActions; ++i)
+        store.put(kApplication, kSection, kPadNames[i],
+                  std::to_string(settings.pad[static_cast<size_t>(i)]));
 }
 
 }  // namespace zor

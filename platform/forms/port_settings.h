@@ -9,6 +9,7 @@
 
 #include "platform/formats/language.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/pad.h"
 
 namespace zor {
 
@@ -19,6 +20,10 @@ enum class ArenaAction { Left, Down, Right, Quit };
 constexpr int kArenaActions = 4;
 using ArenaKeys = std::array<int, kArenaActions>;
 constexpr ArenaKeys kArenaKeys{kKeyLeft, kKeyDown, kKeyRight, kKeyE};
+// The pad's button for each action, as a PadButton; -1: none.
+constexpr int kNoPadButton = -1;
+constexpr ArenaKeys kArenaPad{static_cast<int>(PadButton::Left), static_cast<int>(PadButton::Down),
+                              static_cast<int>(PadButton::Right), kNoPadButton};
 
 struct PortSettings {
     static constexpr int kLoudest = 10;  // a volume runs in steps from 0 (off) to this
@@ -28,6 +33,7 @@ struct PortSettings {
     bool fullscreen = false;
     std::optional<Language> language;  // none: the locale's
     ArenaKeys keys = kArenaKeys;       // the player's key for each action
+    ArenaKeys pad = kArenaPad;         // and pad button
 
     bool operator==(const PortSettings&) const = default;
 };
@@ -35,6 +41,13 @@ struct PortSettings {
 // The key the arena gets for `key` pressed: the game's own key for the action the player gave
 // it, none (0) for a key of the game's that now belongs to no action, else the key itself.
 int arena_key(const ArenaKeys& keys, int key);
+
+// The key the arena gets for pad button `button`: the game's own key for the action the player
+// gave it, 0 for a button of the defaults now given to no action; -1 for a button the player's
+// choice leaves as it was (the step's own meaning of it stands).
+int arena_pad_key(const ArenaKeys& pad, int button);
+// Whether another action has the button.
+bool pad_taken(const ArenaKeys& pad, ArenaAction action, int button);
 
 // Why `key` cannot be given to `action`.
 enum class KeyRefusal { None, MenuKey, Taken };
