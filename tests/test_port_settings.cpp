@@ -300,12 +300,18 @@ TEST(ArenaKeys, ThePlayersKeysArriveAsTheGamesOwn) {
             static_cast<int>(PadButton::Right), static_cast<int>(PadButton::Left)};
         for (const PadButton b : {PadButton::A, PadButton::Left, PadButton::Down, PadButton::Up})
             step.step(StepEvent::pad(static_cast<int>(b), false), clock.now_us());
+        // Its → given to nothing does nothing in the arena; B moves right instead.
+        host.port_settings().pad = {static_cast<int>(PadButton::A),
+                                    static_cast<int>(PadButton::Down),
+                                    static_cast<int>(PadButton::B), kNoPadButton};
+        for (const PadButton b : {PadButton::Right, PadButton::B})
+            step.step(StepEvent::pad(static_cast<int>(b), false), clock.now_us());
         const auto& got = static_cast<KeyCatcher*>(host.active_form())->keys;
         const std::vector<int> expected =
-            arena ? std::vector<int>{kKeyLeft, kKeyDown, kKeyRight, kKeyE,    'Q',
-                                     kKeyLeft, kKeyLeft, kKeyE,     kKeyDown, kKeyUp}
-                  : std::vector<int>{'A',   'S', 'D',      kKeyLeft, kKeyDown, kKeyRight,
-                                     kKeyE, 'Q', kKeyLeft, kKeyLeft, kKeyDown, kKeyUp};
+            arena ? std::vector<int>{kKeyLeft, kKeyDown, kKeyRight, kKeyE,  'Q',      kKeyLeft,
+                                     kKeyLeft, kKeyE,    kKeyDown,  kKeyUp, kKeyRight}
+                  : std::vector<int>{'A', 'S',      'D',      kKeyLeft, kKeyDown, kKeyRight, kKeyE,
+                                     'Q', kKeyLeft, kKeyLeft, kKeyDown, kKeyUp,   kKeyRight};
         EXPECT_EQ(got, expected) << (arena ? "arena" : "menu");
         EXPECT_EQ(log.keys, expected) << (arena ? "arena" : "menu");
     }

@@ -33,6 +33,9 @@ void write_port_settings(JsonWriter& j, const Host& host, const HeadlessMediaEng
     j.key("keys").begin_array();
     for (const int key : p.keys) j.value(int32_t{key});
     j.end_array();
+    j.key("pad").begin_array();
+    for (const int button : p.pad) j.value(int32_t{button});
+    j.end_array();
     j.end_object();
 }
 
