@@ -40,6 +40,7 @@ public:
     const Timer* frame_timer() const override { return &Timer1; }
     // The original's help was a program of its own and the match ran on unseen; here it waits.
     bool waits_under_help() const override { return true; }
+    bool takes_arena_keys() const override { return true; }
     const ArenaTraits& traits() const { return traits_; }
     ArenaState& state() { return s_; }
 

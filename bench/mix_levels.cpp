@@ -2,6 +2,7 @@
 // game's own audio engine on SDL's disk driver, then measured, and a recorded match measured.
 //
 //   zor_mix_levels [TRIAL.raw]
+//   zor_mix_levels --volumes    the tune and the stomp at the port's volumes 10, 5 and 0
 //
 // Prints one "figure|value" line per figure, always the same figures in the same order, so
 // that two builds' lines can stand side by side. The media files are the ones beside the
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "platform/forms/media_device.h"
 #include "platform/os/paths.h"
@@ -32,7 +34,8 @@ constexpr int kChannels = 2;
 bool failed = false;
 
 // One cue on a fresh engine, played to its end, as the disk driver wrote it.
-PcmLevels render_alone(const std::string& device, const std::string& media, const fs::path& raw) {
+PcmLevels render_alone(const std::string& device, const std::string& media, const fs::path& raw,
+                       int volume = 10) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     // A tenth of the buffer's own time: the synth renders the same samples, only sooner.
@@ -42,6 +45,7 @@ PcmLevels render_alone(const std::string& device, const std::string& media, cons
             std::cerr << "zor_mix_levels: " << message << "\n";
             failed = true;
         });
+        engine->set_volumes(volume, volume);
         auto channel = engine->open_channel(device);
         channel->open(media);
         channel->rewind();
@@ -62,9 +66,33 @@ void row(const std::string& figure, int64_t value) {
 
 }  // namespace
 
+// Each level against full volume: the steps are linear in amplitude, 5 of 10 is -6.0 dB.
+int volumes(const std::string& folder, const fs::path& scratch) {
+    for (const auto& [name, device, file] : {std::tuple{"tune", "MMControl1", "music1.mid"},
+                                             std::tuple{"stomp", "MMControl2", "snd.wav"}}) {
+        double full_rms = 0;
+        for (const int volume : {10, 5, 0}) {
+            const PcmLevels l = render_alone(device, zor::join_path(folder, file),
+                                             scratch / (std::string(name) + ".raw"), volume);
+            const std::string at =
+                std::string(name) + " at volume " + std::to_string(volume) + ": ";
+            if (volume == 10) full_rms = l.rms;
+            if (l.peak == 0) {
+                std::printf("%ssilent\n", at.c_str());
+                continue;
+            }
+            row(at + "peak", dbfs(l.peak), " dBFS");
+            row(at + "RMS", dbfs(l.rms), " dBFS");
+            row(at + "RMS against full", dbfs(l.rms) - dbfs(full_rms), " dB");
+        }
+    }
+    return failed ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+    const bool levels_by_volume = argc == 2 && std::string(argv[1]) == "--volumes";
     if (argc > 2) {
-        std::cerr << "usage: zor_mix_levels [TRIAL.raw]\n";
+        std::cerr << "usage: zor_mix_levels [TRIAL.raw | --volumes]\n";
         return 2;
     }
     const std::string folder = zor::data_folder("music1.mid");
@@ -72,6 +100,12 @@ int main(int argc, char** argv) {
     if (!mkdtemp(scratch.data())) {
         std::perror("zor_mix_levels: scratch folder");
         return 1;
+    }
+    if (levels_by_volume) {
+        const int status = volumes(folder, scratch);
+        std::error_code ec;
+        fs::remove_all(scratch, ec);
+        return status;
     }
     const PcmLevels tune = render_alone("MMControl1", zor::join_path(folder, "music1.mid"),
                                         fs::path(scratch) / "tune.raw");

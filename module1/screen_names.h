@@ -11,5 +11,6 @@ inline constexpr const char* kVersusScreen = "Form4";
 inline constexpr const char* kScoreTrialScreen = "Form6";
 inline constexpr const char* kHighScoreScreen = "Form7";
 inline constexpr const char* kHelpScreen = "HelpForm";  // the port's own, over any other
+inline constexpr const char* kPortSettingsScreen = "PortSettingsForm";  // the port's own too
 
 }  // namespace zor

@@ -41,6 +41,7 @@ struct HelpTexts {
     const char* close;
     const char* next;
     const char* previous;
+    const char* settings;
 };
 
 const HelpTexts kJapanese{
@@ -56,7 +57,7 @@ const HelpTexts kJapanese{
         "← →：玉を左右に動かす　↓：玉を下へ押す（１点）　Ｅ：すぐに終了\r\n"
         "Tab：ボタンを選ぶ　Space・Enter：押す　F1：このヘルプ\r\n"
         "Esc：ヘルプを閉じる　F11・Alt+Enter：全画面の切り替え\r\n"
-        "PageUp・PageDown：ヘルプのページをめくる\r\n"
+        "PageUp・PageDown：ヘルプのページをめくる　F2：設定\r\n"
         "\r\n"
         "【モード】\r\n"
         "コンピュータ対戦モード：コンピュータとバーを引き合います。バーが満タンに"
@@ -76,6 +77,7 @@ const HelpTexts kJapanese{
     "閉じる",
     "次のページ",
     "前のページ",
+    "設定（F2）",
 };
 
 const HelpTexts kEnglish{
@@ -91,7 +93,7 @@ const HelpTexts kEnglish{
         "← →: move your ball   ↓: push it down (1 point)   E: quit at once\r\n"
         "Tab: choose a button   Space, Enter: press it   F1: this help\r\n"
         "Esc: close the help   F11, Alt+Enter: fullscreen on and off\r\n"
-        "Page Up, Page Down: turn the help's pages\r\n"
+        "Page Up, Page Down: turn the help's pages   F2: settings\r\n"
         "\r\n"
         "【Modes】\r\n"
         "コンピュータ対戦モード (versus): a tug-of-war over the bar against the computer. A "
@@ -111,6 +113,7 @@ const HelpTexts kEnglish{
     "Close",
     "Next page",
     "Previous page",
+    "Settings (F2)",
 };
 
 const HelpTexts& texts(Language language) {
@@ -129,14 +132,11 @@ HelpForm::HelpForm(Host& host) : Form(host, kName) {
     apply_layout(*this, kWindow);
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
+    Command3.Click = [this] { this->host().open_settings(); };
 }
 
 void HelpForm::Form_Load() {
-    const HelpTexts& t = texts(host().services().language);
-    Caption = t.caption;
-    Label1.Caption = t.title;
-    Label3.Caption = t.store_note;
-    Command1.Caption = t.close;
+    show_texts();
     const std::string& place = host().services().store_place;
     Label4.Caption = " " + (place.empty() ? settings_file_path(host()) : place);
     show_page(0);
@@ -153,6 +153,20 @@ void HelpForm::Form_KeyDown(int key_code, int) {
     if (key_code == kKeyPageUp) show_page(std::max(page_ - 1, 0));
 }
 
+void HelpForm::show_texts() {
+    const HelpTexts& t = texts(host().language());
+    Caption = t.caption;
+    Label1.Caption = t.title;
+    Label3.Caption = t.store_note;
+    Command1.Caption = t.close;
+    Command3.Caption = t.settings;
+}
+
+void HelpForm::port_settings_changed() {
+    show_texts();
+    show_page(page_);
+}
+
 void HelpForm::Command2_Click() {
     show_page((page_ + 1) % kPageCount);
 }
@@ -160,7 +174,7 @@ void HelpForm::Command2_Click() {
 void HelpForm::show_page(int page) {
     page_ = page;
     const bool last = page == kPageCount - 1;
-    const HelpTexts& t = texts(host().services().language);
+    const HelpTexts& t = texts(host().language());
     Label2.Caption = t.pages[page];
     // The settings file closes the last page.
     Label3.Visible = last;

@@ -24,11 +24,13 @@ public:
     void Form_KeyDown(int key_code, int shift) override;
     void Command1_Click();
     void Command2_Click();  // the other page
+    void port_settings_changed() override;
 
     static constexpr int kPageCount = 2;
 
 private:
     void show_page(int page);
+    void show_texts();
 
     int page_ = 0;
 
@@ -36,6 +38,8 @@ public:
     // First, so that Enter and Space close at once.
     ZOR_CONTROL(Command1, {.kind = ControlKind::Button, .place = {2760, 4755, 1695, 375}});
     ZOR_CONTROL(Command2, {.kind = ControlKind::Button, .place = {5040, 4755, 1695, 375}});
+    // The port's settings.
+    ZOR_CONTROL(Command3, {.kind = ControlKind::Button, .place = {240, 4755, 1695, 375}});
     ZOR_CONTROL(Label1, {.kind = ControlKind::Label,
                          .place = {0, 0, 7200, 555},
                          .font = {"ＭＳ Ｐゴシック", 18},
@@ -58,9 +62,10 @@ public:
                          .border = true});
     // Which page of how many.
     ZOR_CONTROL(Label5, {.kind = ControlKind::Label,
-                         .place = {240, 4830, 1695, 210},
+                         .place = {1995, 4830, 705, 210},
                          .font = {"ＭＳ ゴシック", 9},
-                         .transparent = true});
+                         .transparent = true,
+                         .alignment = Alignment::Center});
 };
 
 // Where the options and the high scores are kept: the store's folder and file.

@@ -8,6 +8,7 @@
 #include "screens/high_score_screen.h"
 #include "screens/mode_select_screen.h"
 #include "screens/options_screen.h"
+#include "screens/port_settings_screen.h"
 #include "screens/title_screen.h"
 
 namespace zor {
@@ -30,6 +31,10 @@ void register_front_end(Host& host, Module1& shared, SpriteBank& bank) {
         HelpForm::kName, [](Host& h) { return std::make_unique<HelpForm>(h); },
         client_size(HelpForm::window()));
     host.set_help_form(HelpForm::kName);
+    host.register_form(
+        PortSettingsForm::kName, [](Host& h) { return std::make_unique<PortSettingsForm>(h); },
+        client_size(PortSettingsForm::window()));
+    host.set_settings_form(PortSettingsForm::kName);
 }
 
 }  // namespace zor

@@ -80,7 +80,7 @@ std::string store_problems_text(const std::vector<StoreProblem>& problems, Langu
 }
 
 void tell_store_problems(Host& host, SettingsStore& store) {
-    const std::string text = store_problems_text(store.take_problems(), host.services().language);
+    const std::string text = store_problems_text(store.take_problems(), host.language());
     if (!text.empty())
         host.MsgBox(text, MessageBoxButtons::OK, MessageBoxIcon::None, {}, kStoreProblemTitle);
 }

@@ -127,34 +127,45 @@ TEST(HelpOverAMatch, TheMatchWaitsAndGoesOnFromTheSameTick) {
                    {"Command4", "Form4"},  // watched
                    {"Com(1)", "Form6"},
                    {"Command5", "Form6"}};
-    for (const auto& m : matches) {
-        const std::string start = std::string("click Command2\nclick ") + m.button +
-                                  "\nticks 10\nkey Left\nticks 5\ndump\n";
-        const std::string after = "ticks 1\ndump\nticks 400\ndump\n";
-        const GameRun plain = run_game(start + after);
-        const GameRun helped =
-            run_game(start + "key F1\nwait 5000\ndump\nkey Escape\ndump\n" + after);
-        ASSERT_EQ(plain.status, 0) << plain.err;
-        ASSERT_EQ(helped.status, 0) << helped.err;
-        ASSERT_EQ(plain.dumps.size(), 3u) << m.button;
-        ASSERT_EQ(helped.dumps.size(), 5u) << m.button;
-        const std::string& before_help = helped.dumps[0];
-        EXPECT_EQ(fields(before_help).at("screen"), std::string("\"") + m.arena + "\"");
-        EXPECT_EQ(fields(helped.dumps[1]).at("screen"), "\"HelpForm\"") << m.button;
-        // Under the help nothing of the match moved, and it is the same when the help closes.
-        expect_same_state(before_help, helped.dumps[1], std::string(m.button) + " under the help",
-                          {"arenas", "shared"});
-        expect_same_state(before_help, helped.dumps[2], std::string(m.button) + " after the help");
-        EXPECT_DOUBLE_EQ(time_of(helped.dumps[2]) - time_of(before_help), 5000) << m.button;
-        // The next frame tick comes when it would have, 5 s later: no burst, no run lost; and
-        // the match plays on as it would have without the help.
-        for (int i = 1; i < 3; ++i) {
-            expect_same_state(plain.dumps[i], helped.dumps[i + 2],
-                              std::string(m.button) + " then, dump " + std::to_string(i));
-            EXPECT_DOUBLE_EQ(time_of(helped.dumps[i + 2]) - time_of(plain.dumps[i]), 5000)
-                << m.button << " dump " << i;
+    // The port's screens over it: the help, the settings, and the settings reached from the help.
+    const struct {
+        const char* open;
+        const char* close;
+        const char* screen;
+    } overlays[] = {
+        {"key F1\n", "key Escape\n", "\"HelpForm\""},
+        {"key F2\n", "key Escape\n", "\"PortSettingsForm\""},
+        {"key F1\nclick Command3\n", "key Escape\nkey Escape\n", "\"PortSettingsForm\""}};
+    for (const auto& o : overlays)
+        for (const auto& m : matches) {
+            const std::string start = std::string("click Command2\nclick ") + m.button +
+                                      "\nticks 10\nkey Left\nticks 5\ndump\n";
+            const std::string after = "ticks 1\ndump\nticks 400\ndump\n";
+            const GameRun plain = run_game(start + after);
+            const GameRun helped =
+                run_game(start + o.open + "wait 5000\ndump\n" + o.close + "dump\n" + after);
+            ASSERT_EQ(plain.status, 0) << plain.err;
+            ASSERT_EQ(helped.status, 0) << helped.err;
+            ASSERT_EQ(plain.dumps.size(), 3u) << m.button;
+            ASSERT_EQ(helped.dumps.size(), 5u) << m.button;
+            const std::string& before_help = helped.dumps[0];
+            EXPECT_EQ(fields(before_help).at("screen"), std::string("\"") + m.arena + "\"");
+            EXPECT_EQ(fields(helped.dumps[1]).at("screen"), o.screen) << m.button << " " << o.open;
+            // Under the help nothing of the match moved, and it is the same when the help closes.
+            expect_same_state(before_help, helped.dumps[1],
+                              std::string(m.button) + " under the help", {"arenas", "shared"});
+            expect_same_state(before_help, helped.dumps[2],
+                              std::string(m.button) + " after the help");
+            EXPECT_DOUBLE_EQ(time_of(helped.dumps[2]) - time_of(before_help), 5000) << m.button;
+            // The next frame tick comes when it would have, 5 s later: no burst, no run lost; and
+            // the match plays on as it would have without the help.
+            for (int i = 1; i < 3; ++i) {
+                expect_same_state(plain.dumps[i], helped.dumps[i + 2],
+                                  std::string(m.button) + " then, dump " + std::to_string(i));
+                EXPECT_DOUBLE_EQ(time_of(helped.dumps[i + 2]) - time_of(plain.dumps[i]), 5000)
+                    << m.button << " dump " << i;
+            }
         }
-    }
 }
 
 // The hub's pulse, hidden under the help, waits too: nothing wakes the program while the help is

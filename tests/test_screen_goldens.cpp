@@ -64,6 +64,11 @@ TEST_F(ScreenGolden, HelpSecondPage) {
     testing::expect_matches_golden(active(), "screen_help_2");
 }
 
+TEST_F(ScreenGolden, PortSettings) {
+    host.key_down(kKeyF2, 0);
+    testing::expect_matches_golden(active(), "screen_port_settings");
+}
+
 class ScreenGoldenInEnglish : public ::testing::Test, public testing::FrontEndFixture {
 protected:
     ScreenGoldenInEnglish() : FrontEndFixture(Language::English) {}
@@ -76,6 +81,12 @@ TEST_F(ScreenGoldenInEnglish, HelpPages) {
     click("Command2");
     control("Label4").Caption = " /home/player/.config/zorubaton/ZOR.ini";
     testing::expect_matches_golden(active(), "screen_help_en_2");
+}
+
+TEST_F(ScreenGoldenInEnglish, PortSettings) {
+    start();
+    host.key_down(kKeyF2, 0);
+    testing::expect_matches_golden(active(), "screen_port_settings_en");
 }
 
 }  // namespace

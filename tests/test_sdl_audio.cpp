@@ -722,6 +722,50 @@ TEST_F(SdlAudio, RenderedTuneLoopsByItselfWithoutAGap) {
     }
 }
 
+// The port's volumes scale what sounds, in even steps: the tune (here the WAVE rendered from it,
+// which needs no synth) and the effects each on its own.
+TEST_F(SdlAudio, VolumesScaleTheTuneAndTheEffectsInSteps) {
+    write_note(file("tune.mid"));
+    write_tone(file("tune.wav"), 6000, 0.25);
+    write_tone(file("effect.wav"), 6000, 0.25);
+    const struct {
+        int tune, effects;
+        double tune_peak, effects_peak;  // at 6000 in the file; the tune sits at 96/128
+    } cases[] = {{10, 10, 4500, 6000}, {5, 10, 2250, 6000}, {10, 5, 4500, 3000},
+                 {0, 10, 0, 6000},     {10, 0, 4500, 0},    {3, 7, 1350, 4200}};
+    for (const auto& c : cases) {
+        for (const bool tune : {true, false}) {
+            const std::string out = "out_" + std::to_string(c.tune) + "_" +
+                                    std::to_string(c.effects) + (tune ? "_tune" : "_fx");
+            testing::set_env("SDL_AUDIODRIVER", "disk");
+            testing::set_env("SDL_DISKAUDIOFILE", file(out));
+            engine_ = make_sdl_media_engine([this](const std::string& m) { reports_.push_back(m); },
+                                            TuneFiles::rendered_wave);
+            engine_->set_volumes(c.tune, c.effects);
+            auto channel = engine_->open_channel(tune ? "MMControl1" : "MMControl2");
+            cue(*channel, file(tune ? "tune.mid" : "effect.wav"));
+            // The effect is heard whole; the tune loops, so a span of it is: a whole loop's
+            // 16-bit stereo frames out, within a bound.
+            if (tune) {
+                const std::uintmax_t enough = 4 * static_cast<std::uintmax_t>(0.5 * kRate);
+                for (int waited = 0; waited < 20000; waited += 10) {
+                    std::error_code ec;
+                    if (fs::file_size(utf8_path(file(out)), ec) >= enough && !ec) break;
+                    pause_ms(10);
+                }
+            } else {
+                EXPECT_TRUE(ends_within(*channel, 2000)) << out;
+            }
+            channel.reset();
+            engine_.reset();
+            const Heard h = listen(file(out));
+            const double expected = tune ? c.tune_peak : c.effects_peak;
+            EXPECT_NEAR(h.peak, expected, 0.01 * 6000 + 2) << out;
+        }
+    }
+    EXPECT_TRUE(reports_.empty());
+}
+
 TEST_F(SdlAudio, RenderedTuneThatCannotPlayIsToldOnce) {
     const struct {
         const char* name;

@@ -7,6 +7,7 @@
 #include "platform/forms/host.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/pad.h"
+#include "platform/forms/port_settings.h"
 #include "platform/forms/timer.h"
 #include "platform/forms/twips.h"
 
@@ -18,7 +19,13 @@ int client_px(float twips) {
 }  // namespace
 
 CoreStep::CoreStep(Host& host, StepSettings settings)
-    : host_(host), settings_(std::move(settings)), fullscreen_(settings_.fullscreen) {}
+    : host_(host),
+      settings_(std::move(settings)),
+      fullscreen_(settings_.fullscreen),
+      scale_(settings_.scale) {
+    host_.port_settings().fullscreen = fullscreen_;
+    host_.port_settings().scale = scale_;
+}
 
 void CoreStep::start(const std::string& first_form) {
     host_.start(first_form);
@@ -86,6 +93,7 @@ bool CoreStep::run_frame_ticks(long long n, int64_t idle_us) {
 }
 
 StepResult CoreStep::result() {
+    follow_port_settings();
     follow_active_form();
     StepResult r;
     r.frame = frame();
@@ -147,13 +155,15 @@ bool CoreStep::window_key(const StepEvent& e) {
     if (e.key != kKeyF11 && !alt_enter) return false;
     if (!e.repeat) {
         fullscreen_ = !fullscreen_;
+        host_.port_settings().fullscreen = fullscreen_;
+        host_.port_settings_changed();
         fullscreen_changed_ = true;
         whole_ = true;
     }
     return true;
 }
 
-void CoreStep::key_down(const StepEvent& e) {
+void CoreStep::key_down(const StepEvent& e, bool as_chosen) {
     if (window_key(e)) return;
     sync_message_box();  // a box opened by an event earlier in this batch
     if (box_) {
@@ -163,8 +173,15 @@ void CoreStep::key_down(const StepEvent& e) {
         if (answer) answer_box(*answer);
         return;
     }
-    if (settings_.observer && !host_.ended()) settings_.observer->key(e.key, e.shift);
-    host_.key_down(e.key, e.shift);
+    // The arena gets the game's own key for the action the player's key stands for; the
+    // recorder writes what the screen got, so a run replays with the defaults.
+    int key = e.key;
+    if (const Form* form = host_.active_form();
+        as_chosen && settings_.keys_as_chosen && form && form->takes_arena_keys())
+        key = arena_key(host_.port_settings().keys, key);
+    if (!key) return;
+    if (settings_.observer && !host_.ended()) settings_.observer->key(key, e.shift);
+    host_.key_down(key, e.shift);
     settle_queued_answers();
 }
 
@@ -172,8 +189,16 @@ void CoreStep::key_down(const StepEvent& e) {
 void CoreStep::pad(const StepEvent& e) {
     const auto b = static_cast<PadButton>(e.key);
     sync_message_box();
+    if (!box_ && host_.pad_button(e.key)) return;
     const Form* form = host_.active_form();
     const bool menu = form && form->focused();
+    // In the arena a button the player gave an action is that action's key.
+    if (!box_ && !menu && form && settings_.keys_as_chosen && form->takes_arena_keys()) {
+        if (const int own = arena_pad_key(host_.port_settings().pad, e.key); own >= 0) {
+            if (own) key_down(StepEvent::key_down(own, 0, e.repeat), false);
+            return;
+        }
+    }
     int key = 0, shift = 0;
     switch (b) {
         case PadButton::Left:
@@ -198,7 +223,8 @@ void CoreStep::pad(const StepEvent& e) {
             }
             break;
     }
-    if (key) key_down(StepEvent::key_down(key, shift, e.repeat));
+    // Its directions are the arena's actions themselves.
+    if (key) key_down(StepEvent::key_down(key, shift, e.repeat), false);
 }
 
 void CoreStep::mouse(const StepEvent& e) {
@@ -285,6 +311,21 @@ void CoreStep::run_timers_up_to(int64_t t_us) {
     while (run_next_timer(t_us)) {
     }
     if (!host_.ended()) host_.clock().reach(t_us);
+}
+
+// The window takes the scale and fullscreen the settings screen chose.
+void CoreStep::follow_port_settings() {
+    const PortSettings& port = host_.port_settings();
+    if (port.fullscreen != fullscreen_) {
+        fullscreen_ = port.fullscreen;
+        fullscreen_changed_ = true;
+        whole_ = true;
+    }
+    if (port.scale != scale_) {
+        scale_ = port.scale;
+        if (settings_.scale_chosen) settings_.scale_chosen(scale_);
+        refit();
+    }
 }
 
 // The window follows the active screen: a new screen or a new client size is a whole frame.

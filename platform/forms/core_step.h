@@ -54,6 +54,13 @@ struct StepSettings {
     // one that never draws saves that work.
     bool draws = true;
     bool fullscreen = false;
+    // The scale the player chose (0: the largest that fits), and what applies a new choice
+    // (none: the choice is only kept).
+    int scale = 0;
+    std::function<void(int scale)> scale_chosen;
+    // Keys from a keyboard reach the arena as the player mapped them (the desktop, the page);
+    // the driver's keys are what the screens get already.
+    bool keys_as_chosen = false;
     // The scale of a window for a client area of w x h pixels (the desktop fits it to the
     // screen); none: 1.
     std::function<int(int w, int h)> windowed_scale;
@@ -127,7 +134,8 @@ private:
     void advance_to(int64_t t_us);
     bool run_next_timer(int64_t t_us);
     void run_timers_up_to(int64_t t_us);
-    void key_down(const StepEvent& e);
+    // as_chosen: a key of the keyboard, which the arena gets as the player mapped it.
+    void key_down(const StepEvent& e, bool as_chosen = true);
     void pad(const StepEvent& e);
     void mouse(const StepEvent& e);
     bool window_key(const StepEvent& e);
@@ -135,6 +143,7 @@ private:
     void answer_box(MessageBoxAnswer answer);
     void settle_queued_answers();
     void follow_active_form();
+    void follow_port_settings();
     Frame frame();
 
     Host& host_;
@@ -144,6 +153,7 @@ private:
     std::optional<MessageBoxInput> box_;
     bool fullscreen_;
     bool fullscreen_changed_ = false;
+    int scale_;
     int out_w_ = 0, out_h_ = 0;
     const Form* shown_form_ = nullptr;
     uint64_t shown_serial_ = 0;

@@ -42,6 +42,15 @@ public:
     // Whether the screen's timers wait while the help covers it, so that it goes on from the
     // same tick when the help closes.
     virtual bool waits_under_help() const { return false; }
+    // Whether keys reach it as the player chose them for the arena's actions.
+    virtual bool takes_arena_keys() const { return false; }
+    // A pad button, before the step makes it a key; true: taken here, no key follows.
+    virtual bool Form_PadButton(int button) {
+        (void)button;
+        return false;
+    }
+    // The port's settings changed (its texts' language among them).
+    virtual void port_settings_changed() {}
 
     Host& host() const { return host_; }
     // Unique over the run: tells a reloaded screen from the one that was unloaded.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/forms/keys.h"
+#include "platform/forms/media_device.h"
 #include "platform/forms/timer.h"
 #include "platform/os/settings_store.h"
 
@@ -25,7 +26,7 @@ void Host::register_form(const std::string& name, Factory factory, Size client) 
 Size Host::largest_screen() const {
     Size s;
     for (const auto& [name, client] : clients_) {
-        if (name == help_form_) continue;
+        if (overlay(name)) continue;
         s.w = std::max(s.w, client.w);
         s.h = std::max(s.h, client.h);
     }
@@ -94,7 +95,12 @@ Form& Host::show(const std::string& name) {
 
 void Host::unload(Form& form) {
     if (paused_ == &form) paused_ = nullptr;
-    if (paused_ && form.name() == help_form_) resume_after_help();
+    // The match resumes once the last of the port's screens over it goes.
+    if (paused_ && overlay(form.name())) {
+        int overlays = 0;
+        for (const Entry& e : forms_) overlays += overlay(e.form->name()) ? 1 : 0;
+        if (overlays == 1) resume_after_help();
+    }
     for (auto it = forms_.begin(); it != forms_.end(); ++it) {
         if (it->form.get() != &form) continue;
         if (mouse_form_ == &form) {
@@ -160,6 +166,8 @@ std::vector<Form*> Host::loaded_forms() const {
 }
 
 void Host::start(const std::string& first_form) {
+    if (services_.store) recall_port_settings(*services_.store, port_);
+    apply_volumes();
     dispatch([&] { show(first_form); });
     started_ = true;
     if (forms_.empty()) ended_ = true;
@@ -210,10 +218,16 @@ void Host::key_down(int key_code, int shift) {
         if (!form) return;
         if (form->KeyPreview) form->Form_KeyDown(key_code, shift);
         if (box_ || ended_) return;
-        if (key_code == kKeyF1 && !help_form_.empty() && form->name() != help_form_ &&
-            active_form() == form) {
-            open_help(*form);
-            return;
+        if (active_form() == form) {
+            // The help opens over the game's screens; the settings over those and the help.
+            if (key_code == kKeyF1 && !help_form_.empty() && !overlay(form->name())) {
+                open_over(help_form_, *form);
+                return;
+            }
+            if (key_code == kKeyF2 && !settings_form_.empty() && form->name() != settings_form_) {
+                open_over(settings_form_, *form);
+                return;
+            }
         }
         if (active_form() != form) return;
         Control* focus = form->focused();
@@ -225,6 +239,15 @@ void Host::key_down(int key_code, int shift) {
             press(*focus);
         }
     });
+}
+
+bool Host::pad_button(int button) {
+    bool taken = false;
+    if (box_) return false;
+    dispatch([&] {
+        if (Form* form = active_form()) taken = form->Form_PadButton(button);
+    });
+    return taken;
 }
 
 void Host::mouse_down(float x, float y) {
@@ -274,11 +297,31 @@ void Host::close_request() {
     ended_ = true;
 }
 
-void Host::open_help(Form& below) {
-    show(help_form_);
-    if (!below.waits_under_help()) return;
+bool Host::overlay(const std::string& name) const {
+    return !name.empty() && (name == help_form_ || name == settings_form_);
+}
+
+void Host::open_over(const std::string& name, Form& below) {
+    show(name);
+    if (paused_ || !below.waits_under_help()) return;
     paused_ = &below;
     paused_since_us_ = clock().now_us();
+}
+
+void Host::open_settings() {
+    Form* below = active_form();
+    if (settings_form_.empty() || !below || below->name() == settings_form_) return;
+    dispatch([&] { open_over(settings_form_, *below); });
+}
+
+void Host::apply_volumes() {
+    if (services_.media) services_.media->set_volumes(port_.tune_volume, port_.effects_volume);
+}
+
+void Host::port_settings_changed() {
+    apply_volumes();
+    if (services_.store) keep_port_settings(*services_.store, port_);
+    for (const Entry& e : forms_) e.form->port_settings_changed();
 }
 
 // Every countdown of the paused screen moves by the pause: no run is lost, none comes in a burst.

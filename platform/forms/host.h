@@ -13,6 +13,7 @@
 #include "platform/formats/language.h"
 #include "platform/forms/form.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/port_settings.h"
 #include "platform/forms/window_layout.h"
 #include "platform/os/clock.h"
 #include "platform/os/date_time.h"
@@ -33,7 +34,7 @@ struct Services {
     // Where the settings are kept, in the player's words; empty: the settings file's path.
     std::string store_place;
     int64_t shortest_timer_period_us = 15625;
-    Language language = Language::Japanese;  // of what the port adds to the game
+    Language language = Language::Japanese;  // of what the port adds, unless the player chose
 };
 
 class Host {
@@ -66,6 +67,17 @@ public:
                 std::function<void(MessageBoxAnswer)> then = {}, const std::string& title = {});
     // The screen F1 opens over any other (the application names it; none: F1 does nothing).
     void set_help_form(const std::string& name) { help_form_ = name; }
+    // The port's settings screen, which F2 opens over any other as F1 does the help.
+    void set_settings_form(const std::string& name) { settings_form_ = name; }
+    void open_settings();
+    bool settings_open() const { return !settings_form_.empty() && find_loaded(settings_form_); }
+    // The port's settings as they stand; after a change, port_settings_changed() applies them
+    // (volumes to the media, the texts of the port's screens) and keeps them.
+    PortSettings& port_settings() { return port_; }
+    const PortSettings& port_settings() const { return port_; }
+    void port_settings_changed();
+    // The language of the port's texts: the player's choice, else the locale's.
+    Language language() const { return port_.language.value_or(services_.language); }
     // The largest client area of the registered screens but the help, which the window's one
     // scale is fitted to.
     Size largest_screen() const;
@@ -75,6 +87,8 @@ public:
     // For backends: each entry point runs one handler to its end.
     void start(const std::string& first_form);
     void key_down(int key_code, int shift);
+    // True when the active screen took the pad button itself.
+    bool pad_button(int button);
     void click(Control& control);
     void mouse_down(float x_twips, float y_twips);
     void mouse_up(float x_twips, float y_twips);
@@ -111,8 +125,10 @@ private:
     Entry* entry_of(const Form& form);
     Timer* next_timer() const;
     void press(Control& control);
-    void open_help(Form& below);
+    void open_over(const std::string& name, Form& below);
+    bool overlay(const std::string& name) const;
     void resume_after_help();
+    void apply_volumes();
 
     Services services_;
     std::map<std::string, Factory> factories_;
@@ -122,6 +138,8 @@ private:
     std::optional<MessageBoxRequest> box_;
     std::function<void(MessageBoxAnswer)> box_then_;
     std::string help_form_;
+    std::string settings_form_;
+    PortSettings port_;
     std::map<std::string, Size> clients_;
     Form* paused_ = nullptr;  // covered by the help since paused_since_us_; its timers wait
     int64_t paused_since_us_ = 0;

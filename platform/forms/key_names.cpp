@@ -13,9 +13,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Left", kKeyLeft},   {"Right", kKeyRight}, {"Up", kKeyUp},
-    {"Down", kKeyDown},   {"F1", kKeyF1},       {"Return", kKeyReturn},
-    {"Space", kKeySpace}, {"Tab", kKeyTab},     {"Escape", kKeyEscape},
+    {"Left", kKeyLeft},     {"Right", kKeyRight},   {"Up", kKeyUp},       {"Down", kKeyDown},
+    {"F1", kKeyF1},         {"Return", kKeyReturn}, {"Space", kKeySpace}, {"Tab", kKeyTab},
+    {"Escape", kKeyEscape}, {"F2", kKeyF2},
 };
 
 struct Modifier {

@@ -16,6 +16,7 @@ constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 constexpr int kKeyE = 69;
 constexpr int kKeyF1 = 112;
+constexpr int kKeyF2 = 113;
 constexpr int kKeyF11 = 122;
 
 // Shift state bits.

@@ -34,6 +34,9 @@ public:
     // it (the desktop does, on a thread of its own), so that the screen that needs it opens
     // without a wait.
     virtual void load_ahead(const std::string& path) { (void)path; }
+    // The port's volumes, each from 0 (silent) to PortSettings::kLoudest; what sounds at all
+    // is still the game's to say.
+    virtual void set_volumes(int tune, int effects) = 0;
 };
 
 class MediaDevice {

@@ -18,6 +18,27 @@ void write_control(JsonWriter& j, const Control& c) {
     j.end_object();
 }
 
+// Shown while the settings screen is open or once they differ from the defaults, so that a
+// run that never touches them dumps as it always did.
+void write_port_settings(JsonWriter& j, const Host& host, const HeadlessMediaEngine& media) {
+    const PortSettings& p = host.port_settings();
+    if (p == PortSettings{} && !host.settings_open()) return;
+    j.key("port_settings").begin_object();
+    j.key("tune_volume").value(int32_t{media.tune_volume()});
+    j.key("effects_volume").value(int32_t{media.effects_volume()});
+    j.key("scale").value(int32_t{p.scale});
+    j.key("fullscreen").value(p.fullscreen);
+    j.key("language").value(host.language() == Language::English ? "en" : "ja");
+    j.key("language_chosen").value(p.language.has_value());
+    j.key("keys").begin_array();
+    for (const int key : p.keys) j.value(int32_t{key});
+    j.end_array();
+    j.key("pad").begin_array();
+    for (const int button : p.pad) j.value(int32_t{button});
+    j.end_array();
+    j.end_object();
+}
+
 }  // namespace
 
 std::string dump(Host& host, const Application& app, HeadlessMediaEngine& media, double t_ms) {
@@ -71,6 +92,7 @@ std::string dump(Host& host, const Application& app, HeadlessMediaEngine& media,
     for (const Cue& c : media.take_cues())
         j.begin_object().key("device").value(c.device).key("file").value(c.file).end_object();
     j.end_array();
+    write_port_settings(j, host, media);
     j.end_object();
     return j.str();
 }

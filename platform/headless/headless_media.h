@@ -34,6 +34,12 @@ public:
     void set_recording_commands(bool on) { recording_commands_ = on; }
     bool recording_commands() const { return recording_commands_; }
     void preload(const std::string& path) override { (void)playing_time(path); }
+    void set_volumes(int tune, int effects) override {
+        tune_volume_ = tune;
+        effects_volume_ = effects;
+    }
+    int tune_volume() const { return tune_volume_; }
+    int effects_volume() const { return effects_volume_; }
 
     // Channel side.
     void record_command(const std::string& device, const std::string& command);
@@ -56,6 +62,7 @@ private:
     std::vector<std::string> names_;
     std::vector<std::string> commands_;  // "MMControl1 Open /path/music1.mid", for tests
     bool recording_commands_ = true;
+    int tune_volume_ = -1, effects_volume_ = -1;  // -1: never set
 };
 
 }  // namespace zor

@@ -73,6 +73,7 @@ private:
         s.store_place = options_.store_place;
         s.seed = options_.seed;
         s.same_seed_every_arena = true;
+        s.step.keys_as_chosen = true;
         s.step.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
             return view_.lay_out_box(request, w, h);
         };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/formats/media_length.h"
+#include "platform/forms/port_settings.h"
 #include "platform/os/file_read.h"
 #include "platform/sdl/audio/audio_device.h"
 #include "platform/sdl/audio/music_clock.h"
@@ -74,7 +75,7 @@ public:
         for (auto& slot : slot_finished_) slot.store(0);
         channels_owner.store(this);
         Mix_ChannelFinished(&Mixer::channel_finished);
-        Mix_VolumeMusic(kMusicVolume);
+        Mix_VolumeMusic(tune_volume_);
         // Without FluidSynth (native MIDI, Timidity) a tune needs no soundfont of ours.
         midi_needs_soundfont_ = Mix_HasMusicDecoder("FLUIDSYNTH") == SDL_TRUE;
     }
@@ -125,8 +126,19 @@ public:
         slots_[slot] = true;
         if (device_.open() && Mix_AllocateChannels(-1) < static_cast<int>(slots_.size()))
             Mix_AllocateChannels(static_cast<int>(slots_.size()));
+        if (device_.open()) Mix_Volume(static_cast<int>(slot), effects_volume_);
         return static_cast<int>(slot);
     }
+    // Steps of PortSettings::kLoudest; the tune keeps its balance against the effects.
+    void set_volumes(int tune, int effects) {
+        tune_volume_ = kMusicVolume * tune / PortSettings::kLoudest;
+        effects_volume_ = MIX_MAX_VOLUME * effects / PortSettings::kLoudest;
+        if (!device_.open()) return;
+        Mix_VolumeMusic(tune_volume_);
+        for (size_t slot = 0; slot < slots_.size(); ++slot)
+            Mix_Volume(static_cast<int>(slot), effects_volume_);
+    }
+
     void give_slot(int slot) {
         if (slot >= 0) slots_[static_cast<size_t>(slot)] = false;
     }
@@ -382,6 +394,8 @@ private:
     bool unattributed_told_ = false;
 
     std::vector<bool> slots_;
+    int tune_volume_ = kMusicVolume;
+    int effects_volume_ = MIX_MAX_VOLUME;
     std::array<std::atomic<uint64_t>, kMaxSlots> slot_started_;
     std::array<std::atomic<uint64_t>, kMaxSlots> slot_finished_;
 };
@@ -558,6 +572,7 @@ public:
     }
     void preload(const std::string& path) override { mixer_->load(path); }
     void load_ahead(const std::string& path) override { mixer_->load_ahead(path); }
+    void set_volumes(int tune, int effects) override { mixer_->set_volumes(tune, effects); }
 
 private:
     std::shared_ptr<Mixer> mixer_;  // channels share it, so it outlives whichever goes last

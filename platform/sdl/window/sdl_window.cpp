@@ -164,11 +164,26 @@ private:
     StepSettings step_settings() {
         StepSettings s;
         s.fullscreen = options_.fullscreen.value_or(memory_.fullscreen);
+        s.scale = options_.scale > 0 ? options_.scale : memory_.scale;
+        s.scale_chosen = [this](int scale) { choose_scale(scale); };
+        s.keys_as_chosen = true;
         s.windowed_scale = [this](int w, int h) { return scale_for(w, h); };
         s.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
             return presenter_ ? presenter_->lay_out_box(request, w, h) : MessageBoxButtonPlaces{};
         };
         return s;
+    }
+
+    // The settings screen's scale: fitted as a kept one is, within the desktop as it stands.
+    void choose_scale(int scale) {
+        if (!fit_) return;
+        const Rect usable = fit_->usable();
+        const Borders borders = fit_->borders();
+        fit_.emplace(scale, largest_screen());
+        fit_->fit(usable, borders);
+        if (sync_) sync_->reapply();
+        memory_.scale = scale;
+        remember_window(window_store_, memory_);
     }
 
     int scale_for(int w, int h) const {
