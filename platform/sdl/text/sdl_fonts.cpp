@@ -53,6 +53,8 @@ TTF_Font* open_mapped(const std::string& file, int pixels, std::unique_ptr<Mappe
             return font;
         }
     }
+#else
+    (void)mapped;
 #endif
     return TTF_OpenFont(file.c_str(), pixels);
 }
