@@ -107,13 +107,12 @@ TEST_F(RecordFileTest, AFileThatCannotBeARecordEndsTheRunBeforeTheFirstFrame) {
 // The game in a window of its own X server, recording; a key sent, the process killed once the
 // key is in the file, and the file replayed.
 TEST_F(RecordFileTest, ARunKilledByAnyMeansLeavesARecordThatReplaysToTheKill) {
-    if (!testing::on_path("Xvfb"))
-        GTEST_SKIP() << "no Xvfb (tools/install-deps.sh --with-window-tools)";
+    ASSERT_TRUE(testing::on_path("Xvfb")) << "no Xvfb (tools/install-deps.sh --with-window-tools)";
     ASSERT_TRUE(testing::on_path("xdotool")) << "Xvfb without xdotool";
     for (const int signal : {SIGKILL, SIGHUP}) {
         SCOPED_TRACE(signal);
         testing::OwnDisplay display;
-        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(display.name().empty()) << "no X server: " << display.problem();
         const std::string& d = display.name();
         const std::string record = scratch.file("killed-" + std::to_string(signal) + ".script");
         const std::string command =

@@ -70,13 +70,12 @@ int wait_for_end(pid_t pid, std::chrono::milliseconds limit) {
 }
 
 TEST(WindowMapWait, AWindowNeverMappedEndsTheStartInItsBoundAndSigtermIsAnsweredMeanwhile) {
-    if (!testing::on_path("Xvfb"))
-        GTEST_SKIP() << "no Xvfb (tools/install-deps.sh --with-window-tools)";
+    ASSERT_TRUE(testing::on_path("Xvfb")) << "no Xvfb (tools/install-deps.sh --with-window-tools)";
     for (const bool terminated : {true, false}) {
         SCOPED_TRACE(terminated ? "SIGTERM while it waits" : "left waiting");
         testing::ScratchFolder scratch;
         testing::OwnDisplay display;
-        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(display.name().empty()) << "no X server: " << display.problem();
         int events = -1;
         const pid_t manager = start_never_mapping_manager(display.name(), events);
         ASSERT_GT(manager, 0);
