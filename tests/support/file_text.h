@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/os/paths.h"
+
 namespace zor::testing {
 
 inline std::string file_text(const std::filesystem::path& path) {
@@ -13,6 +15,11 @@ inline std::string file_text(const std::filesystem::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A path as the program names it, in UTF-8 (a Windows user folder named 山田).
+inline std::string file_text(const std::string& path) {
+    return file_text(utf8_path(path));
 }
 
 }  // namespace zor::testing
