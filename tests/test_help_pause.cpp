@@ -9,33 +9,14 @@
 
 #include "app/zor_application.h"
 #include "platform/headless/headless_driver.h"
+#include "tests/support/game_run.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {
 namespace {
 
-struct GameRun {
-    int status;
-    std::vector<std::string> dumps;
-    std::string err;
-};
-
-GameRun run_game(const std::string& script) {
-    testing::ScratchFolder store;
-    ZorApplication app;
-    HeadlessOptions options;
-    options.seed = 5;
-    options.store_dir = store.path();
-    options.program_folder = ZOR_MEDIA_DIR;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    GameRun r;
-    r.status = run_headless(app, options, in, out, err);
-    std::istringstream lines(out.str());
-    for (std::string l; std::getline(lines, l);) r.dumps.push_back(l);
-    r.err = err.str();
-    return r;
-}
+using testing::GameRun;
+using testing::run_game;
 
 // The members of the JSON object starting at `at`, each value as written.
 std::vector<std::pair<std::string, std::string>> members(const std::string& json, size_t at) {
