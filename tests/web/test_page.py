@@ -399,6 +399,8 @@ PROGRESS = "document.getElementById('progress').value"
 FETCHES = ("performance.getEntriesByType('resource').map((r) =>"
            " [new URL(r.name).pathname.slice(1), r.startTime, r.responseEnd])")
 
+# Resolves once two animation frames have run: whatever the page does at its next frame is done.
+NEXT_FRAMES = "new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))"
 FIRST_FRAME = ("(() => { if (!window.Module || !Module.calledRun) return 0;"
                " const d = canvas.getContext('2d').getImageData(0, 0, canvas.width,"
                " canvas.height).data; for (let i = 0; i < d.length; i += 4)"
@@ -619,7 +621,7 @@ def check_phone(work, url):
 
         def tap(control):
             browser.wait_for("canvas.getBoundingClientRect().width > 0", 5, "the canvas")
-            time.sleep(0.1)  # the fit follows a new screen's size at the next frame
+            browser.eval(NEXT_FRAMES)  # the fit follows a new screen's size at the next frame
             left, top, k = browser.eval("(() => { const r = canvas.getBoundingClientRect();"
                                         " return [r.left, r.top, r.width / canvas.width]; })()")
             x = left + (control["Left"] + control["Width"] / 2) / TWIPS_PER_PX * k
@@ -649,7 +651,7 @@ def check_phone(work, url):
         browser.wait_for("zorTicks.form === 'Form4'", 5, "the versus arena")
         browser.wait_for("getComputedStyle(document.getElementById('pad')).display === 'flex'",
                          5, "the arrow buttons")
-        time.sleep(0.1)
+        browser.eval(NEXT_FRAMES)
         boxes = fits("arena")
         check(len(boxes["pad"]) == 3 and not any(overlaps(b, boxes["canvas"]) for b in boxes["pad"])
               and all(inside(b, boxes["width"], boxes["height"]) for b in boxes["pad"]),
@@ -692,7 +694,7 @@ def check_phone(work, url):
         browser.call("Emulation.setDeviceMetricsOverride",
                      **{**PHONE, "width": PHONE["height"], "height": PHONE["width"]})
         browser.wait_for(f"innerWidth === {PHONE['height']}", 5, "the phone turned")
-        time.sleep(0.1)
+        browser.eval(NEXT_FRAMES)
         boxes = fits("arena on the phone turned")
         check(len(boxes["pad"]) == 3 and not any(overlaps(b, boxes["canvas"]) for b in boxes["pad"]),
               f"and the arrow buttons still clear of it ({boxes['pad']})")
