@@ -14,6 +14,7 @@
 #include "platform/os/folder_lock.h"
 #include "platform/os/settings_store.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/within.h"
 
 namespace zor {
 namespace {
@@ -105,13 +106,12 @@ TEST(FolderLock, AStartThatSavesBeforeItsFirstFrameNeitherWaitsForTheLockNorLose
     }
     // Bounded, so that a start stuck on the lock fails here instead of hanging the suite.
     int status = -1;
-    for (int i = 0; i < 2000 && status == -1; ++i) {
+    testing::within(milliseconds(20000), [&] {
         int raw = 0;
-        if (waitpid(game, &raw, WNOHANG) == game)
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
-        else
-            std::this_thread::sleep_for(milliseconds(10));
-    }
+        if (waitpid(game, &raw, WNOHANG) != game) return false;
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+        return true;
+    });
     if (status == -1) {
         kill(game, SIGKILL);
         waitpid(game, nullptr, 0);

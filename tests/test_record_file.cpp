@@ -18,6 +18,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/own_display.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/within.h"
 
 namespace zor {
 namespace {
@@ -128,12 +129,11 @@ TEST_F(RecordFileTest, ARunKilledByAnyMeansLeavesARecordThatReplaysToTheKill) {
             return std::system(("DISPLAY=" + d + " xdotool " + what + " > /dev/null").c_str()) == 0;
         };
         // Return on the title, sent again until the record holds it: the hub then stands.
-        bool recorded = false;
-        for (int i = 0; i < 300 && !recorded; ++i) {
-            if (i % 10 == 0) send("search --class zorubaton windowfocus --sync key Return");
-            std::this_thread::sleep_for(100ms);
-            recorded = has(read(record), "key Return\n");
-        }
+        int asked = 0;
+        const bool recorded = testing::within(30s, [&] {
+            if (asked++ % 50 == 0) send("search --class zorubaton windowfocus --sync key Return");
+            return has(read(record), "key Return\n");
+        });
         kill(game, signal);
         int status = 0;
         waitpid(game, &status, 0);

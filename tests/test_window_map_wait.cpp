@@ -13,6 +13,7 @@
 #include "tests/support/file_text.h"
 #include "tests/support/own_display.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/within.h"
 
 #ifdef ZOR_TESTS_HAVE_X11
 #include <X11/Xlib.h>
@@ -59,14 +60,14 @@ char next_event(int fd, std::chrono::milliseconds limit) {
 
 // The game's exit status once it has ended, or -1 if it is still running after `limit`.
 int wait_for_end(pid_t pid, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    for (;;) {
+    int result = -1;
+    testing::within(limit, [&] {
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (std::chrono::steady_clock::now() >= until) return -1;
-        std::this_thread::sleep_for(10ms);
-    }
+        if (waitpid(pid, &status, WNOHANG) != pid) return false;
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
+    });
+    return result;
 }
 
 TEST(WindowMapWait, AWindowNeverMappedEndsTheStartInItsBoundAndSigtermIsAnsweredMeanwhile) {
