@@ -126,8 +126,10 @@ class Display:
                                       "-nolisten", "tcp"], pass_fds=(w,),
                                      stderr=subprocess.DEVNULL)
         os.close(w)
-        self.name = ":" + os.read(r, 64).decode().strip()
-        os.close(r)
+        # The number and its newline come in two writes; closing the pipe between them ends
+        # the server.
+        with os.fdopen(r) as number:
+            self.name = ":" + number.readline().strip()
 
     def close(self):
         self.proc.kill()

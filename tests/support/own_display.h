@@ -84,16 +84,28 @@ private:
             _exit(127);
         }
         close(fds[1]);
-        char buf[16] = {};
-        pollfd ready{fds[0], POLLIN, 0};
-        ssize_t n = 0;
-        if (poll(&ready, 1, 30'000) == 1) n = read(fds[0], buf, sizeof buf - 1);
+        // The number comes in two writes, then its newline: a pipe closed before the newline
+        // came makes the server's second write fail, and it ends.
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (number.find('\n') == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd ready{fds[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) break;
+            char buf[16];
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            number.append(buf, static_cast<size_t>(n));
+        }
         close(fds[0]);
-        const std::string name = ":" + std::to_string(std::atoi(buf));
-        if (n <= 0) {
-            problem_ = "Xvfb gave no display number in 30 s";
-        } else if (kill(pid_, 0) != 0) {
+        const std::string name = ":" + std::to_string(std::atoi(number.c_str()));
+        if (number.find('\n') == std::string::npos) {
+            problem_ = number.empty() ? "Xvfb gave no display number in 30 s"
+                                      : "Xvfb ended before it had said its display number";
+        } else if (ended(pid_)) {
             problem_ = "Xvfb ended after it took " + name;
+            pid_ = -1;
         } else if (const std::string said = client_error(name); !said.empty()) {
             problem_ = problem_ + (problem_.empty() ? "" : "; ") + "Xvfb took " + name +
                        ", which a client could not open: " + said;
@@ -115,6 +127,8 @@ private:
         while (!said.empty() && said.back() == '\n') said.pop_back();
         return said.empty() ? "xdpyinfo ended with status " + std::to_string(status) : said;
     }
+    // A server that ended is reaped here, so that it is not taken for one still running.
+    static bool ended(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }
     static void end(pid_t pid) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
