@@ -61,7 +61,7 @@ public:
         if (r.ended) return false;
         // Fullscreen is the page's own (F11 and its button never reach the game).
         view_.show(session_->step(), r);
-        report_frame_ticks(r.form);
+        report_frame_ticks(r.form, now);
         return true;
     }
 
@@ -81,8 +81,10 @@ private:
     }
 
     // The active screen's frame-timer runs and whether it is running (a stage clear and the
-    // end banner stop it), for the page's pacing figure and its tests.
-    void report_frame_ticks(const Form* form) {
+    // end banner stop it), with the program's time and the page's at that frame: for the
+    // page's pacing figure and its tests, which tell a stall the program chose to skip from
+    // time lost.
+    void report_frame_ticks(const Form* form, int64_t now_us) {
         const Timer* timer = form ? form->frame_timer() : nullptr;
         const uint64_t serial = form ? form->serial() : 0;
         const uint64_t runs = timer ? timer->runs() : 0;
@@ -94,10 +96,13 @@ private:
         reported_armed_ = armed;
         EM_ASM(
             {
-                if (Module.zorFrameTicks) Module.zorFrameTicks(UTF8ToString($0), $1, $2, !!$3);
+                if (Module.zorFrameTicks)
+                    Module.zorFrameTicks(UTF8ToString($0), $1, $2, !!$3, $4, $5);
             },
             form ? form->name().c_str() : "", static_cast<double>(serial),
-            static_cast<double>(runs), armed ? 1 : 0);
+            static_cast<double>(runs), armed ? 1 : 0,
+            static_cast<double>(session_->clock().now_us()) / 1000.0,
+            static_cast<double>(now_us) / 1000.0);
     }
 
     Application& app_;

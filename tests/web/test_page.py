@@ -9,7 +9,8 @@ versus match hears the tune, takes arrow keys, shows the desktop's picture of th
 and ends with the points the driver gets from the same keys at the same ticks (the page is
 seeded with ?seed=); a watched versus match runs to its end and back to the hub and enters a
 high score; an option changed and the high score are in the stored settings after a reload; the
-frame ticks keep 64 Hz over a minute of arenas; 終了 ends the game and the page offers to start
+frame ticks keep 64 Hz of the program's time over a minute of arenas, which skips time only
+where the page stalled; 終了 ends the game and the page offers to start
 again; so does E in an arena; a tab closed right after the hub's save keeps it; storage that is
 refused gives a line on the page and the game goes on.
 Screenshots land in build-web/test/.
@@ -321,27 +322,37 @@ SEED = 4242
 ARENAS = ("Form4", "Form6")
 FRAME_TICK_HZ = 64
 
-# Each arena visit's frame-timer runs against the page's clock, and the keys with the runs
-# they followed: the page reports the runs at each animation frame that saw them change.
+# Each arena visit's frame-timer runs against the program's time and the page's, and the keys
+# with the runs they followed: the page reports the runs at each animation frame that saw them
+# change, with the program's and the page's time there. The program may skip time only where
+# the page was held up beyond the stall limit; the rest is the machine's speed, a figure.
+STALL_MS = 250
 RECORDER = """(() => {
   window.zorVisits = {}; window.zorKeys = [];
   const report = Module.zorFrameTicks;
   let last = null;
-  Module.zorFrameTicks = (form, serial, ticks, running) => {
-    report(form, serial, ticks, running);
-    const t = performance.now(), now = {serial, ticks, running, t};
+  Module.zorFrameTicks = (form, serial, ticks, running, program, real) => {
+    report(form, serial, ticks, running, program, real);
+    const t = performance.now(), now = {serial, ticks, running, t, program, real};
     const was = last;
     last = now;
     if (!%s.includes(form) || !was || was.serial !== serial || !was.running) return;
     // Counted only while the timer ran: a stage clear and the end banner stop it.
-    const v = zorVisits[serial] || (zorVisits[serial] = {form, span: 0, ticks: 0, behind: 0, ahead: 0});
+    const v = zorVisits[serial] || (zorVisits[serial] = {form, span: 0, ticks: 0, behind: 0,
+        ahead: 0, programSpan: 0, skipped: 0, stalls: 0, lost: 0});
     v.span += t - was.t; v.ticks += ticks - was.ticks;
     const late = v.span * %d / 1000 - v.ticks;
     v.behind = Math.max(v.behind, late); v.ahead = Math.max(v.ahead, -late);
+    const gap = real - was.real, moved = program - was.program;
+    v.programSpan += moved;
+    // The program's time falls on a 0.125 ms grain: what that rounds off evens out, but for
+    // a grain at each stall.
+    if (gap > %d) { v.skipped += gap - moved; ++v.stalls; }
+    else v.lost += gap - moved;
   };
   addEventListener("keydown", (e) => zorKeys.push([zorTicks.serial, zorTicks.ticks, e.code]), true);
   return true;
-})()""" % (json.dumps(ARENAS), FRAME_TICK_HZ)
+})()""" % (json.dumps(ARENAS), FRAME_TICK_HZ, STALL_MS)
 # The canvas and the frame-timer runs it shows, read together between two animation frames.
 FRAME_AND_TICKS = ("(() => { const d = canvas.getContext('2d').getImageData(0, 0, canvas.width,"
                    " canvas.height).data; let s = ''; for (let i = 0; i < d.length; i += 8192)"
@@ -896,7 +907,7 @@ def main():
         check("opti2=200" in text, "the quota 200 read back from the browser's storage")
         check(high in text.splitlines(), f"the high score read back too ({high})")
 
-        print("the frame ticks keep 64 Hz on the page's clock, over a minute of arenas")
+        print("the frame ticks keep 64 Hz over a minute of arenas, skipping time only at stalls")
         browser.key("Enter")
         browser.wait_for("zorCaption === 'モード選択'", 5, "the hub after the reload")
         while sum(v["span"] for v in visits.values()) < 60000:
@@ -909,12 +920,17 @@ def main():
         rate = ticks / span
         behind = max(v["behind"] for v in visits.values())
         ahead = max(v["ahead"] for v in visits.values())
+        skipped = sum(v["skipped"] for v in visits.values())
+        lost = max(abs(v["lost"]) - 0.125 * (1 + 2 * v["stalls"]) for v in visits.values())
         print(f"  {ticks} frame ticks in {span:.1f} s of {len(visits)} arena visits:"
-              f" {rate:.3f} Hz; at most {behind:.2f} ticks behind and {ahead:.2f} ahead of"
-              f" {FRAME_TICK_HZ} Hz")
-        # Beyond 100 ms behind the timers take it for a stall and drop runs.
-        check(abs(rate - FRAME_TICK_HZ) < 0.01 * FRAME_TICK_HZ and behind < 6.4,
-              f"the frame ticks ran at {FRAME_TICK_HZ} Hz within 1 %, never 100 ms behind")
+              f" {rate:.3f} Hz on the page's clock; at most {behind:.2f} ticks behind and"
+              f" {ahead:.2f} ahead of {FRAME_TICK_HZ} Hz; {skipped:.0f} ms skipped over stalls"
+              f" beyond {STALL_MS} ms")
+        off = max(abs(v["ticks"] - v["programSpan"] * FRAME_TICK_HZ / 1000) for v in visits.values())
+        check(off <= 1, f"the frame ticks ran at {FRAME_TICK_HZ} Hz of the program's time in every"
+                        f" visit (at most {off:.2f} runs off)")
+        check(lost <= 0.001, f"the program's time kept the page's but where the page stalled"
+                             f" beyond {STALL_MS} ms ({max(lost, 0):.3f} ms lost elsewhere)")
 
         print("終了 ends the game; the page says so and starts it again")
         browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")

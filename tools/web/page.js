@@ -58,15 +58,16 @@ function heardFirstInput() {
 for (const kind of ["keydown", "pointerdown"]) addEventListener(kind, heardFirstInput, true);
 
 // The active screen and how often its frame timer has run, with the page's clock at the
-// frame that saw it: the figure of the ticks' pacing, and what the page's tests watch.
-window.zorTicks = { form: "", serial: 0, ticks: 0, running: false, t: 0 };
+// frame that saw it, and the program's time and the page's as the game counted them: the
+// figure of the ticks' pacing, and what the page's tests watch.
+window.zorTicks = { form: "", serial: 0, ticks: 0, running: false, t: 0, program: 0, real: 0 };
 // The screen's caption as the game set it; the tab's title keeps the game's name beside it.
 window.zorCaption = "";
 
 Object.assign(Module, {
   canvas,
-  zorFrameTicks: (form, serial, ticks, running) => {
-    zorTicks = { form, serial, ticks, running, t: performance.now() };
+  zorFrameTicks: (form, serial, ticks, running, program, real) => {
+    zorTicks = { form, serial, ticks, running, t: performance.now(), program, real };
     Module.zorFetchLate();
   },
   zorEnded: () => { document.body.classList.add("ended"); },
