@@ -55,28 +55,37 @@ protected:
                 const Box rect = pixels_of(*button, u);
                 const Box inside_bevel = rect.inset(3 * u);
                 const Box inside_ring = rect.inset(4 * u);
+                // Within the outer bevel, the only black of a bare button is the ring; with
+                // the caption, the part of it that is still drawn (it breaks round glyphs that
+                // come too close).
+                const auto bare_ring_at = [&](int x, int y) {
+                    const size_t i = static_cast<size_t>(y) * stride + x;
+                    return rect.inset(2 * u).holds(x, y) && (bare[i] & 0xFFFFFF) == 0;
+                };
+                const auto ring_at = [&](int x, int y) {
+                    const size_t i = static_cast<size_t>(y) * stride + x;
+                    return bare_ring_at(x, y) && (with_caption[i] & 0xFFFFFF) == 0;
+                };
                 int ring = 0, ink = 0;
                 for (int y = rect.top; y < rect.bottom; ++y)
                     for (int x = rect.left; x < rect.right; ++x) {
                         const size_t i = static_cast<size_t>(y) * stride + x;
-                        // Within the outer bevel, the only black of a bare button is the ring.
-                        const bool ring_pixel =
-                            rect.inset(2 * u).holds(x, y) && (bare[i] & 0xFFFFFF) == 0;
-                        const bool ink_pixel = with_caption[i] != bare[i];
+                        const bool ring_pixel = ring_at(x, y);
+                        const bool ink_pixel = with_caption[i] != bare[i] && !bare_ring_at(x, y);
                         ring += ring_pixel;
                         ink += ink_pixel;
                         if (ring_pixel) {
                             EXPECT_TRUE(inside_bevel.holds(x, y)) << x << "," << y;
                         }
-                        if (ink_pixel) {
-                            EXPECT_TRUE(inside_ring.holds(x, y)) << x << "," << y;
-                            EXPECT_FALSE(ring_pixel) << x << "," << y;
-                            // A clear pixel between them; at scale 1 the short buttons'
-                            // captions would be unreadable with one.
-                            if (u > 1) {
-                                EXPECT_TRUE(inside_ring.inset(1).holds(x, y)) << x << "," << y;
+                        if (!ink_pixel) continue;
+                        EXPECT_TRUE(inside_ring.holds(x, y)) << x << "," << y;
+                        // A clear pixel between them, on every side.
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                EXPECT_FALSE(ring_at(x + dx, y + dy))
+                                    << x << "," << y << " touches the ring at " << x + dx << ","
+                                    << y + dy;
                             }
-                        }
                     }
                 EXPECT_GT(ring, 0);
                 EXPECT_GT(ink, 0);

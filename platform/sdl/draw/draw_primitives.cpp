@@ -62,17 +62,22 @@ void frame(SDL_Renderer* r, const SDL_Rect& rect, int u, Color c) {
     edge(r, rect, u, c, c);
 }
 
-void dotted(SDL_Renderer* r, const SDL_Rect& rect, int u, Color c) {
+void dotted(SDL_Renderer* r, const SDL_Rect& rect, int u, Color c, const SDL_Rect& keep_clear) {
     if (empty(rect)) return;
     static std::vector<SDL_Rect> dots;  // kept, so that a frame allocates nothing
     dots.clear();
+    const SDL_Rect clear = empty(keep_clear) ? keep_clear : inset(keep_clear, -u);
+    const auto dot = [&](int x, int y) {
+        const SDL_Rect d{x, y, u, u};
+        if (empty(clear) || empty(intersect(d, clear))) dots.push_back(d);
+    };
     for (int x = rect.x; x < rect.x + rect.w; x += 2 * u) {
-        dots.push_back({x, rect.y, u, u});
-        dots.push_back({x, rect.y + rect.h - u, u, u});
+        dot(x, rect.y);
+        dot(x, rect.y + rect.h - u);
     }
     for (int y = rect.y; y < rect.y + rect.h; y += 2 * u) {
-        dots.push_back({rect.x, y, u, u});
-        dots.push_back({rect.x + rect.w - u, y, u, u});
+        dot(rect.x, y);
+        dot(rect.x + rect.w - u, y);
     }
     set_colour(r, c);
     fill_rects(r, dots);

@@ -31,7 +31,9 @@ void fill(SDL_Renderer* r, const SDL_Rect& rect, Color c);
 // One ring of a 3D edge, `u` pixels thick: the top-left colour owns the shared corners.
 void edge(SDL_Renderer* r, const SDL_Rect& rect, int u, Color top_left, Color bottom_right);
 void frame(SDL_Renderer* r, const SDL_Rect& rect, int u, Color c);
-void dotted(SDL_Renderer* r, const SDL_Rect& rect, int u, Color c);
+// A dot that would come within one pixel of the scale of `keep_clear` is left out, so that a
+// ring too tight for its caption breaks round the glyphs instead of touching them.
+void dotted(SDL_Renderer* r, const SDL_Rect& rect, int u, Color c, const SDL_Rect& keep_clear = {});
 // Small pixel art for the widgets: each 'X' a u x u square.
 void draw_bitmap(SDL_Renderer* r, const char* const* rows, int count, int x, int y, int u,
                  Color colour);

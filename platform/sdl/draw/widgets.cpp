@@ -41,7 +41,8 @@ void draw_button(SDL_Renderer* renderer, TextPainter& text, const SDL_Rect& rect
     }
     // The focus ring runs just inside the bevel; the caption's glyphs stay inside it, focused
     // or not, so that focus never moves or crosses them. The gap between them grows with the
-    // scale; at scale 1 a pixel more would leave the short buttons' captions unreadable.
+    // scale; at scale 1 a pixel more would leave the short buttons' captions unreadable, so
+    // there the ring breaks where the glyphs come next to it.
     const SDL_Rect ring = inset(rect, 3 * u);
     SDL_Rect text_area = inset(rect, 4 * u);
     SDL_Rect ink_area = inset(ring, u + u / 2);
@@ -57,8 +58,9 @@ void draw_button(SDL_Renderer* renderer, TextPainter& text, const SDL_Rect& rect
     look.alignment = Alignment::Center;
     look.centre_vertically = true;
     look.greyed = !enabled;
-    text.draw_fitted(font, scale, caption, look, text_area, ink_area, inset(r, 2 * u));
-    if (focused) dotted(renderer, ring, u, kBlack);
+    const SDL_Rect ink =
+        text.draw_fitted(font, scale, caption, look, text_area, ink_area, inset(r, 2 * u));
+    if (focused) dotted(renderer, ring, u, kBlack, ink);
 }
 
 void draw_choice(SDL_Renderer* renderer, TextPainter& painter, const Control& c,
