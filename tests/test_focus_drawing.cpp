@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "module1/screen_names.h"
 #include "platform/forms/core_step.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/twips.h"
@@ -106,6 +107,9 @@ TEST_F(FocusDrawing, RingInsideTheBevelAndClearOfTheCaptionOnEveryScreen) {
     check_buttons();  // high scores
     host.key_down(kKeyF1, 0);
     check_buttons();  // help
+    host.key_down(kKeyF2, 0);
+    ASSERT_EQ(active().name(), kPortSettingsScreen);
+    check_buttons();
 }
 
 // A glyph's edge that shows: a pixel at least an eighth covered.
