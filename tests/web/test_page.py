@@ -330,16 +330,19 @@ STALL_MS = 250
 RECORDER = """(() => {
   window.zorVisits = {}; window.zorKeys = [];
   const report = Module.zorFrameTicks;
-  let last = null;
+  let last = null, counting = false;
   Module.zorFrameTicks = (form, serial, ticks, running, program, real) => {
     report(form, serial, ticks, running, program, real);
     const t = performance.now(), now = {serial, ticks, running, t, program, real};
-    const was = last;
+    const was = last, counted = counting;
     last = now;
-    if (!%s.includes(form) || !was || was.serial !== serial || !was.running) return;
-    // Counted only while the timer ran: a stage clear and the end banner stop it.
+    counting = %s.includes(form) && was && was.serial === serial && was.running;
+    if (!counting) return;
+    // Counted only while the timer ran: a stage clear and the end banner stop it, and it
+    // starts again on its own beat.
     const v = zorVisits[serial] || (zorVisits[serial] = {form, span: 0, ticks: 0, behind: 0,
-        ahead: 0, programSpan: 0, skipped: 0, stalls: 0, lost: 0});
+        ahead: 0, programSpan: 0, stretches: 0, skipped: 0, stalls: 0, lost: 0});
+    if (!counted) ++v.stretches;
     v.span += t - was.t; v.ticks += ticks - was.ticks;
     const late = v.span * %d / 1000 - v.ticks;
     v.behind = Math.max(v.behind, late); v.ahead = Math.max(v.ahead, -late);
@@ -926,9 +929,11 @@ def main():
               f" {rate:.3f} Hz on the page's clock; at most {behind:.2f} ticks behind and"
               f" {ahead:.2f} ahead of {FRAME_TICK_HZ} Hz; {skipped:.0f} ms skipped over stalls"
               f" beyond {STALL_MS} ms")
-        off = max(abs(v["ticks"] - v["programSpan"] * FRAME_TICK_HZ / 1000) for v in visits.values())
-        check(off <= 1, f"the frame ticks ran at {FRAME_TICK_HZ} Hz of the program's time in every"
-                        f" visit (at most {off:.2f} runs off)")
+        # Each stretch that the timer ran, read from frame to frame, is less than a run off.
+        off = max(abs(v["ticks"] - v["programSpan"] * FRAME_TICK_HZ / 1000) - v["stretches"]
+                  for v in visits.values())
+        check(off < 0, f"the frame ticks ran at {FRAME_TICK_HZ} Hz of the program's time in every"
+                       f" visit (less than a run off in each stretch the timer ran)")
         check(lost <= 0.001, f"the program's time kept the page's but where the page stalled"
                              f" beyond {STALL_MS} ms ({max(lost, 0):.3f} ms lost elsewhere)")
 
