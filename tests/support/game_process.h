@@ -2,35 +2,23 @@
 // output line by line, on every system.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+#include "tests/support/run_command.h"
+
 namespace zor::testing {
 
-class GameProcess {
+class GameProcess : public ChildProcess {
 public:
     // Starts the game program with `arguments`, its standard error to `error_file` when one is
     // named; started() says whether it did.
     explicit GameProcess(const std::vector<std::string>& arguments,
-                         const std::string& error_file = "");
-    ~GameProcess();
-    GameProcess(const GameProcess&) = delete;
-    GameProcess& operator=(const GameProcess&) = delete;
-
-    bool started() const { return to_ && from_; }
-    std::FILE* input() const { return to_; }
-    std::FILE* output() const { return from_; }
-    // Ends its input, so that it reads no more.
-    void close_input();
-    // Closes its input, waits for it to end and gives its exit status (128: it did not exit).
-    int finish();
-
-private:
-    std::FILE* to_ = nullptr;
-    std::FILE* from_ = nullptr;
-    long child_ = -1;  // the process id, or the process handle's value on Windows
-    int status_ = -1;
+                         const std::string& error_file = "")
+        : ChildProcess(game_program(), arguments, {.error_file = error_file, .environment = {}}) {}
+    GameProcess(const std::vector<std::string>& arguments, const ChildOptions& options)
+        : ChildProcess(game_program(), arguments, options) {}
 };
 
 }  // namespace zor::testing

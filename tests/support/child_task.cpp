@@ -1,0 +1,36 @@
+#include "tests/support/child_task.h"
+
+#include <map>
+
+namespace zor::testing {
+namespace {
+
+constexpr const char* kTaskOption = "--zor-child-task";
+
+std::map<std::string, ChildTask>& tasks() {
+    static std::map<std::string, ChildTask> all;
+    return all;
+}
+
+}  // namespace
+
+ChildTaskName::ChildTaskName(const char* name, ChildTask task) {
+    tasks()[name] = task;
+}
+
+std::unique_ptr<ChildProcess> start_child_task(const std::string& name,
+                                               const std::vector<std::string>& arguments,
+                                               const ChildOptions& options) {
+    std::vector<std::string> words{kTaskOption, name};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return std::make_unique<ChildProcess>(this_program(), words, options);
+}
+
+int run_child_task(int argc, char** argv) {
+    if (argc < 3 || std::string(argv[1]) != kTaskOption) return -1;
+    const auto task = tasks().find(argv[2]);
+    if (task == tasks().end()) return 127;
+    return task->second(std::vector<std::string>(argv + 3, argv + argc));
+}
+
+}  // namespace zor::testing
