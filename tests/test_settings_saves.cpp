@@ -48,24 +48,6 @@ std::set<std::string> names_in(const std::string& folder) {
     return names;
 }
 
-ZOR_CHILD_TASK(EndsAtOnce) {
-    return 0;
-}
-
-// Alive until its input closes.
-ZOR_CHILD_TASK(WaitsForItsInput) {
-    while (std::getchar() != EOF) {
-    }
-    return 0;
-}
-
-long dead_process_id() {
-    const auto child = testing::start_child_task("EndsAtOnce", {});
-    const long id = child->id();
-    EXPECT_EQ(child->finish(), 0);
-    return id;
-}
-
 constexpr int kKeys = 15;
 
 // Generation `n` in every key, padded so that a save takes long enough to be caught midway.
@@ -170,8 +152,8 @@ TEST(SettingsSaves, KilledAtAnyInstantTheFileIsWholeAndOldOrNew) {
 
 TEST(SettingsSaves, LeftoversOfKilledSavesGoAtStartWithoutASave) {
     ScratchFolder dir;
-    const std::string dead = std::to_string(dead_process_id());
-    const auto alive_child = testing::start_child_task("WaitsForItsInput", {});
+    const std::string dead = std::to_string(testing::dead_process_id());
+    const auto alive_child = testing::live_child();
     ASSERT_TRUE(alive_child->started());
     const std::string alive = std::to_string(alive_child->id());
     for (const std::string& name : {"ZOR.ini.tmp-" + dead, "ZOR.ini.tmp-" + dead + ".bak",

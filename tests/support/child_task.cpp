@@ -1,5 +1,6 @@
 #include "tests/support/child_task.h"
 
+#include <cstdio>
 #include <map>
 
 namespace zor::testing {
@@ -10,6 +11,16 @@ constexpr const char* kTaskOption = "--zor-child-task";
 std::map<std::string, ChildTask>& tasks() {
     static std::map<std::string, ChildTask> all;
     return all;
+}
+
+ZOR_CHILD_TASK(EndsAtOnce) {
+    return 0;
+}
+
+ZOR_CHILD_TASK(WaitsForItsInput) {
+    while (std::getchar() != EOF) {
+    }
+    return 0;
 }
 
 }  // namespace
@@ -24,6 +35,17 @@ std::unique_ptr<ChildProcess> start_child_task(const std::string& name,
     std::vector<std::string> words{kTaskOption, name};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return std::make_unique<ChildProcess>(this_program(), words, options);
+}
+
+long dead_process_id() {
+    const auto child = start_child_task("EndsAtOnce", {});
+    const long id = child->id();
+    child->finish();
+    return id;
+}
+
+std::unique_ptr<ChildProcess> live_child() {
+    return start_child_task("WaitsForItsInput", {});
 }
 
 int run_child_task(int argc, char** argv) {

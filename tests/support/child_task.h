@@ -28,6 +28,11 @@ std::unique_ptr<ChildProcess> start_child_task(const std::string& name,
                                                const std::vector<std::string>& arguments,
                                                const ChildOptions& options = {});
 
+// A process id that is certainly not running: a child that has ended.
+long dead_process_id();
+// A child that runs until it is destroyed (its input closed), for an id that certainly runs.
+std::unique_ptr<ChildProcess> live_child();
+
 // In main(): runs the task the command line asks for and gives its status, or -1 when it asks
 // for none.
 int run_child_task(int argc, char** argv);
