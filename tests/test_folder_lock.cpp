@@ -102,11 +102,12 @@ TEST(FolderLock, LinuxAStartThatSavesBeforeItsFirstFrameNeitherWaitsForTheLockNo
     std::filesystem::create_directories(folder);
     const FolderLock stopped_copy(folder, milliseconds(0));
     ASSERT_TRUE(stopped_copy.held());
-    testing::GameProcess game({"--scale", "2", "--quit-after-frames", "1"},
-                              {.error_file = dir.file("err.txt"),
-                               .environment = {{"SDL_VIDEODRIVER", "offscreen"},
-                                               {"SDL_AUDIODRIVER", "dummy"},
-                                               {"XDG_CONFIG_HOME", dir.path()}}});
+    testing::ChildOptions options;
+    options.error_file = dir.file("err.txt");
+    options.environment = {{"SDL_VIDEODRIVER", "offscreen"},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_CONFIG_HOME", dir.path()}};
+    testing::GameProcess game({"--scale", "2", "--quit-after-frames", "1"}, options);
     ASSERT_TRUE(game.started());
     // Bounded, so that a start stuck on the lock fails here instead of hanging the suite.
     const int status = game.finish(milliseconds(20000));

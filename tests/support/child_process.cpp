@@ -100,21 +100,28 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdInput = in_read;
     start.hStdOutput = out_write;
-    const HANDLE error =
-        options.error_file.empty()
-            ? INVALID_HANDLE_VALUE
-            : CreateFileW(wide_text(options.error_file).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                          &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const auto file_for_child = [&](const std::string& name) {
+        return name.empty()
+                   ? INVALID_HANDLE_VALUE
+                   : CreateFileW(wide_text(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                 &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE error = file_for_child(options.error_file);
+    const HANDLE output = file_for_child(options.output_file);
     start.hStdError = error != INVALID_HANDLE_VALUE ? error : GetStdHandle(STD_ERROR_HANDLE);
+    if (output != INVALID_HANDLE_VALUE) start.hStdOutput = output;
+    const std::wstring working_folder = wide_text(options.working_folder);
     std::wstring environment;
     if (!options.environment.empty()) environment = environment_block(options);
     PROCESS_INFORMATION process{};
-    const bool made = CreateProcessW(
-        nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-        environment.empty() ? nullptr : environment.data(), nullptr, &start, &process);
+    const bool made =
+        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                       environment.empty() ? nullptr : environment.data(),
+                       working_folder.empty() ? nullptr : working_folder.c_str(), &start, &process);
     CloseHandle(in_read);
     CloseHandle(out_write);
     if (error != INVALID_HANDLE_VALUE) CloseHandle(error);
+    if (output != INVALID_HANDLE_VALUE) CloseHandle(output);
     if (!made) {
         CloseHandle(in_write);
         CloseHandle(out_read);
@@ -141,11 +148,16 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        if (!options.error_file.empty()) {
-            const int error = open(options.error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (error < 0) _exit(127);
-            dup2(error, 2);
-        }
+        const auto to_file = [](const std::string& name, int fd) {
+            if (name.empty()) return;
+            const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (file < 0) _exit(127);
+            dup2(file, fd);
+        };
+        to_file(options.error_file, 2);
+        to_file(options.output_file, 1);
+        if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0)
+            _exit(126);
         for (const auto& [name, value] : options.environment) {
             if (value && !value->empty())
                 setenv(name.c_str(), value->c_str(), 1);

@@ -14,6 +14,10 @@ namespace zor::testing {
 struct ChildOptions {
     // Its standard error goes there when one is named, else to the test's.
     std::string error_file;
+    // Its standard output goes there when one is named, else to output().
+    std::string output_file;
+    // Where it starts, when not in the test's own working folder.
+    std::string working_folder;
     // Set in the child's environment; a value left empty removes the variable.
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };

@@ -16,9 +16,16 @@ public:
     // named; started() says whether it did.
     explicit GameProcess(const std::vector<std::string>& arguments,
                          const std::string& error_file = "")
-        : ChildProcess(game_program(), arguments, {.error_file = error_file, .environment = {}}) {}
+        : ChildProcess(game_program(), arguments, errors_to(error_file)) {}
     GameProcess(const std::vector<std::string>& arguments, const ChildOptions& options)
         : ChildProcess(game_program(), arguments, options) {}
+
+private:
+    static ChildOptions errors_to(const std::string& file) {
+        ChildOptions options;
+        options.error_file = file;
+        return options;
+    }
 };
 
 }  // namespace zor::testing
