@@ -66,7 +66,7 @@ std::wstring environment_block(const ChildOptions& options) {
     }
     FreeEnvironmentStringsW(all);
     for (const auto& [name, value] : options.environment) {
-        if (value && !value->empty())
+        if (value)
             variables[wide_text(name)] = wide_text(*value);
         else
             variables.erase(wide_text(name));
@@ -159,7 +159,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         if (!options.working_folder.empty() && chdir(options.working_folder.c_str()) != 0)
             _exit(126);
         for (const auto& [name, value] : options.environment) {
-            if (value && !value->empty())
+            if (value)
                 setenv(name.c_str(), value->c_str(), 1);
             else
                 unsetenv(name.c_str());

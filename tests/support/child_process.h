@@ -18,7 +18,7 @@ struct ChildOptions {
     std::string output_file;
     // Where it starts, when not in the test's own working folder.
     std::string working_folder;
-    // Set in the child's environment; a value left empty removes the variable.
+    // Set in the child's environment; no value removes the variable.
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
