@@ -11,6 +11,9 @@
 
 namespace zor::testing {
 
+// Variables to set in a child's environment; no value removes the variable.
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 struct ChildOptions {
     // Its standard error goes there when one is named, else to the test's.
     std::string error_file;
@@ -18,8 +21,7 @@ struct ChildOptions {
     std::string output_file;
     // Where it starts, when not in the test's own working folder.
     std::string working_folder;
-    // Set in the child's environment; no value removes the variable.
-    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    Environment environment;
 };
 
 class ChildProcess {
