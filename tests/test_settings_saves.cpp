@@ -82,7 +82,7 @@ std::vector<std::string> leftovers_in(const std::string& folder) {
 
 // Saves generation after generation in the folder it is given, once it has said it is ready.
 ZOR_CHILD_TASK(SavesUntilKilled) {
-    const std::string folder = arguments.at(0);
+    const std::string& folder = arguments.at(0);
     SettingsStore store(folder, [](const std::string&) {});
     std::vector<std::string> ignored;
     long n = generation_in(folder, ignored);

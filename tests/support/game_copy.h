@@ -16,7 +16,8 @@ namespace zor::testing {
 class Copy {
 public:
     // `before` runs the game through another program (setpriv), or nothing.
-    Copy(const std::string& store, const std::string& now, std::vector<std::string> before = {})
+    Copy(const std::string& store, const std::string& now,
+         const std::vector<std::string>& before = {})
         : process_(program_of(before), arguments_of(before, store, now)) {}
     ~Copy() { finish(); }
 
