@@ -22,7 +22,6 @@
 #include "tests/support/file_identity.h"
 #include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
-#include "tests/support/within.h"
 
 namespace zor {
 
@@ -122,8 +121,7 @@ TEST(SettingsSaves, KilledAtAnyInstantTheFileIsWholeAndOldOrNew) {
     while (kills < 300 && std::chrono::steady_clock::now() < deadline) {
         const auto child = testing::start_child_task("SavesUntilKilled", {dir.path()});
         ASSERT_TRUE(child->started());
-        ASSERT_TRUE(testing::within(std::chrono::seconds(30), [&] { return child->answered(); }))
-            << "the child did not start";
+        ASSERT_TRUE(child->answers_within(std::chrono::seconds(30))) << "the child did not start";
         // Looks at the file while the child saves, until the chosen instant.
         const auto kill_at = std::chrono::steady_clock::now() +
                              std::chrono::microseconds(

@@ -133,6 +133,22 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     to_ = _fdopen(_open_osfhandle(reinterpret_cast<std::intptr_t>(in_write), _O_WRONLY), "wb");
     from_ = _fdopen(_open_osfhandle(reinterpret_cast<std::intptr_t>(out_read), _O_RDONLY), "rb");
 #else
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    fork_child(options, [&] {
+        execvp(argv[0], argv.data());
+        return 127;
+    });
+#endif
+}
+
+#ifndef _WIN32
+ChildProcess::ChildProcess(const std::function<int()>& body, const ChildOptions& options) {
+    fork_child(options, body);
+}
+
+void ChildProcess::fork_child(const ChildOptions& options, const std::function<int()>& run) {
     int in[2], out[2];
     // Close-on-exec: a later copy must not hold this one's input open.
     if (pipe2(in, O_CLOEXEC) != 0) return;
@@ -141,13 +157,15 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
         close(in[1]);
         return;
     }
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    // What the test has buffered is written once, not again by the child.
+    std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
+        // A forked body runs on without exec: the test's ends would keep its input open.
+        close(in[1]);
+        close(out[0]);
         const auto to_file = [](const std::string& name, int fd) {
             if (name.empty()) return;
             const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -164,8 +182,9 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
             else
                 unsetenv(name.c_str());
         }
-        execvp(argv[0], argv.data());
-        _exit(127);
+        const int status = run();
+        std::fflush(nullptr);
+        _exit(status);
     }
     close(in[0]);
     close(out[1]);
@@ -177,8 +196,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     child_ = id_ = pid;
     to_ = fdopen(in[1], "w");
     from_ = fdopen(out[0], "r");
-#endif
 }
+#endif
 
 void ChildProcess::close_input() {
     if (to_) std::fclose(to_);
@@ -194,6 +213,21 @@ bool ChildProcess::answered() const {
 #else
     pollfd ready{fileno(from_), POLLIN, 0};
     return poll(&ready, 1, 0) == 1;
+#endif
+}
+
+bool ChildProcess::answers_within(std::chrono::milliseconds limit) const {
+    if (!from_) return false;
+#ifdef _WIN32
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!answered()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        Sleep(1);
+    }
+    return true;
+#else
+    pollfd ready{fileno(from_), POLLIN, 0};
+    return poll(&ready, 1, static_cast<int>(limit.count())) == 1;
 #endif
 }
 

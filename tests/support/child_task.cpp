@@ -32,9 +32,16 @@ ChildTaskName::ChildTaskName(const char* name, ChildTask task) {
 std::unique_ptr<ChildProcess> start_child_task(const std::string& name,
                                                const std::vector<std::string>& arguments,
                                                const ChildOptions& options) {
+#ifdef _WIN32
     std::vector<std::string> words{kTaskOption, name};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return std::make_unique<ChildProcess>(this_program(), words, options);
+#else
+    const auto task = tasks().find(name);
+    const ChildTask run = task == tasks().end() ? nullptr : task->second;
+    return std::make_unique<ChildProcess>([run, arguments] { return run ? run(arguments) : 127; },
+                                          options);
+#endif
 }
 
 long dead_process_id() {

@@ -1,6 +1,6 @@
 // A part of a test run in a process of its own, to be killed or to end as a separate program
-// would: the test program started again to run one named task, on every system (Windows has no
-// fork()).
+// would: a forked copy of the test where there is fork(), else the test program started again
+// to run the named task.
 #pragma once
 
 #include <memory>
