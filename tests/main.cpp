@@ -7,6 +7,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/os/temporary_folder.h"
+#include "tests/support/child_task.h"
 #include "tests/support/environment.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     set_env("TIMIDITY_CFG", "/dev/null/no-timidity.cfg");
     unset_env("SDL_SOUNDFONTS");
     unset_env("SDL_FORCE_SOUNDFONTS");
+    if (const int status = zor::testing::run_child_task(argc, argv); status != -1) return status;
     std::string home = zor::join_path(zor::temporary_base().path, "zor-test-home-XXXXXX");
     if (zor::make_unique_folder(home)) set_env("XDG_CONFIG_HOME", home);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,9 +1,6 @@
 // The lock between copies saving into one folder: a holder that never lets go keeps another
 // waiting no longer than its limit, and a save that cannot have the lock changes nothing.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,7 +9,10 @@
 #include <vector>
 
 #include "platform/os/folder_lock.h"
+#include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
+#include "tests/support/game_process.h"
+#include "tests/support/one_system.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/within.h"
 
@@ -30,7 +30,7 @@ TEST(FolderLock, AHeldLockIsRefusedAfterTheLimitAndTakenOnceLetGo) {
     {
         const FolderLock holder(dir.path(), milliseconds(0));
         ASSERT_TRUE(holder.held()) << holder.problem();
-        EXPECT_TRUE(std::filesystem::is_regular_file(dir.file(kFolderLockFile)));
+        EXPECT_TRUE(std::filesystem::is_regular_file(utf8_path(dir.file(kFolderLockFile))));
         for (const int limit : {0, 30}) {
             const FolderLock other(dir.path(), milliseconds(limit));
             EXPECT_FALSE(other.held()) << limit;
@@ -43,7 +43,10 @@ TEST(FolderLock, AHeldLockIsRefusedAfterTheLimitAndTakenOnceLetGo) {
     EXPECT_EQ(after.problem(), "");
 }
 
-TEST(FolderLock, ALinkInPlaceOfTheLockFileIsNeverFollowed) {
+TEST(FolderLock, LinuxALinkInPlaceOfTheLockFileIsNeverFollowed) {
+    ZOR_LINUX_ONLY(
+        "a symbolic link there needs an administrator's right to make, and the lock "
+        "file is opened as any file");
     testing::ScratchFolder dir;
     const std::string target = dir.file("elsewhere");
     std::filesystem::create_symlink(target, dir.file(kFolderLockFile));
@@ -76,7 +79,7 @@ TEST(FolderLock, ASaveThatCannotHaveTheLockChangesNothingAndTellsItOnce) {
         const std::vector<StoreProblem> problems = store.take_problems();
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].kind, StoreProblem::Kind::lock_busy);
-        EXPECT_FALSE(std::filesystem::exists(dir.file("ZOR.ini")));
+        EXPECT_FALSE(std::filesystem::exists(utf8_path(dir.file("ZOR.ini"))));
     }
     {
         SettingsStore other(dir.path());
@@ -90,32 +93,24 @@ TEST(FolderLock, ASaveThatCannotHaveTheLockChangesNothingAndTellsItOnce) {
 
 // The window's memory is saved before the first frame when the command line changes the scale:
 // a held lock must neither keep the window from coming nor lose that save.
-TEST(FolderLock, AStartThatSavesBeforeItsFirstFrameNeitherWaitsForTheLockNorLosesTheSave) {
+TEST(FolderLock, LinuxAStartThatSavesBeforeItsFirstFrameNeitherWaitsForTheLockNorLosesTheSave) {
+    ZOR_LINUX_ONLY(
+        "the game's settings folder there is the user's roaming folder, which a test "
+        "cannot point elsewhere; the held lock is shown by TwoCopies");
     testing::ScratchFolder dir;
     const std::string folder = dir.file("zorubaton");
     std::filesystem::create_directories(folder);
     const FolderLock stopped_copy(folder, milliseconds(0));
     ASSERT_TRUE(stopped_copy.held());
-    const std::string command =
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + dir.path() + " " +
-        ZOR_GAME_EXE + " --scale 2 --quit-after-frames 1 2> /dev/null";
-    const pid_t game = fork();
-    if (game == 0) {
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    testing::ChildOptions options;
+    options.error_file = dir.file("err.txt");
+    options.environment = {{"SDL_VIDEODRIVER", "offscreen"},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"XDG_CONFIG_HOME", dir.path()}};
+    testing::GameProcess game({"--scale", "2", "--quit-after-frames", "1"}, options);
+    ASSERT_TRUE(game.started());
     // Bounded, so that a start stuck on the lock fails here instead of hanging the suite.
-    int status = -1;
-    testing::within(milliseconds(20000), [&] {
-        int raw = 0;
-        if (waitpid(game, &raw, WNOHANG) != game) return false;
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
-        return true;
-    });
-    if (status == -1) {
-        kill(game, SIGKILL);
-        waitpid(game, nullptr, 0);
-    }
+    const int status = game.finish(milliseconds(20000));
     EXPECT_EQ(status, 0) << "no first frame within 20 s while the lock was held";
     EXPECT_EQ(SettingsStore(folder).get("window", "window", "scale", "?"), "2");
 }

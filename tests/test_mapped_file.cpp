@@ -1,6 +1,5 @@
 // A file mapped whole: every byte of a regular file, nothing of anything else.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -8,7 +7,9 @@
 #include <string>
 
 #include "platform/os/mapped_file.h"
+#include "platform/os/paths.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/special_files.h"
 
 namespace zor {
 namespace {
@@ -24,7 +25,7 @@ TEST(MappedFile, HoldsTheWholeFile) {
     // Around a page, and a font's size.
     for (size_t size : {size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{6'235'712}}) {
         const std::string path = scratch.file("f" + std::to_string(size));
-        std::ofstream(path, std::ios::binary) << pattern(size);
+        std::ofstream(utf8_path(path), std::ios::binary) << pattern(size);
         MappedFile mapped(path);
         ASSERT_NE(mapped.data(), nullptr) << size;
         ASSERT_EQ(mapped.size(), size);
@@ -34,12 +35,15 @@ TEST(MappedFile, HoldsTheWholeFile) {
 
 TEST(MappedFile, OnlyARegularFileWithSomethingInIt) {
     testing::ScratchFolder scratch;
-    std::ofstream(scratch.file("empty"), std::ios::binary).flush();
-    ASSERT_EQ(mkfifo(scratch.file("fifo").c_str(), 0600), 0);  // no writer: must not block
-    std::filesystem::create_directory(scratch.file("folder"));
+    std::ofstream(utf8_path(scratch.file("empty")), std::ios::binary).flush();
+    // No writer: must not block. Where there are no FIFOs, the name is one more missing file.
+    if (testing::kHaveFifos) {
+        ASSERT_TRUE(testing::make_fifo(scratch.file("fifo")));
+    }
+    std::filesystem::create_directory(utf8_path(scratch.file("folder")));
     for (const std::string& path :
          {scratch.file("empty"), scratch.file("fifo"), scratch.file("folder"), scratch.file("gone"),
-          std::string("/dev/zero")}) {
+          std::string(testing::kDevice)}) {
         MappedFile mapped(path);
         EXPECT_EQ(mapped.data(), nullptr) << path;
         EXPECT_EQ(mapped.size(), 0u) << path;

@@ -1,11 +1,12 @@
 // `--record FILE` in the game binary: the file is had before the first frame or the run ends
 // there with one line, and what a run wrote as it went outlives the run however it ends.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -15,10 +16,17 @@
 #include <string>
 #include <thread>
 
+#include "platform/os/paths.h"
 #include "tests/support/file_text.h"
-#include "tests/support/own_display.h"
+#include "tests/support/game_process.h"
+#include "tests/support/one_system.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/special_files.h"
 #include "tests/support/within.h"
+
+#ifndef _WIN32
+#include "tests/support/own_display.h"
+#endif
 
 namespace zor {
 namespace {
@@ -30,7 +38,7 @@ bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-std::string read(const fs::path& path) {
+std::string read(const std::string& path) {
     return ::zor::testing::file_text(path);
 }
 
@@ -43,13 +51,38 @@ class RecordFileTest : public ::testing::Test {
 protected:
     // One frame in the offscreen window, recording into `record`.
     Outcome one_frame(const std::string& record, const std::string& more = "") {
-        const std::string err = scratch.file("err.txt");
-        const std::string command =
-            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" +
-            scratch.file("config") + " " + ZOR_GAME_EXE + " --quit-after-frames 1 --record " +
-            record + " " + more + " 2> " + err + " < /dev/null";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128, read(err)};
+        testing::ChildOptions options;
+        options.environment = testing::offscreen_window(scratch.file("config"));
+        options.error_file = scratch.file("err.txt");
+        std::vector<std::string> arguments = {"--quit-after-frames", "1", "--record", record};
+        if (!more.empty()) arguments.push_back(more);
+        const int status = testing::run_game_to_end(arguments, options);
+        return {status, read(options.error_file)};
+    }
+    // The record replayed headless: its status, its output and what it told.
+    Outcome replay(const std::string& record, std::string* out = nullptr) {
+        testing::ChildOptions options;
+        options.error_file = scratch.file("replay-err.txt");
+        if (out) options.output_file = scratch.file("out.txt");
+        const int status = testing::run_game_to_end({"--headless", record}, options);
+        if (out) *out = read(options.output_file);
+        return {status, read(options.error_file)};
+    }
+
+    // The record as a killed run left it, a dump added, replays to where the run was killed: the
+    // hub, or the title when no key came; with one line saying where the recording ends.
+    void expect_replays_to_the_kill(const std::string& record, const std::string& screen) {
+        const std::string script = read(record);
+        EXPECT_EQ(script.rfind("# args: --seed ", 0), 0u) << script;
+        EXPECT_FALSE(has(script, "# The run ended here.")) << script;
+        const std::string script_file = scratch.file("replay.script");
+        std::ofstream(utf8_path(script_file), std::ios::binary) << script << "dump\n";
+        std::string out;
+        const Outcome r = replay(script_file, &out);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(has(out, "\"screen\":\"" + screen + "\"")) << out;
+        EXPECT_TRUE(has(r.err, "the recording ends here")) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
 
     testing::ScratchFolder scratch;
@@ -57,25 +90,37 @@ protected:
 
 TEST_F(RecordFileTest, AFileThatCannotBeARecordEndsTheRunBeforeTheFirstFrame) {
     const std::string kept = scratch.file("kept.txt");
-    std::ofstream(kept) << "mine";
+    std::ofstream(utf8_path(kept)) << "mine";
     const std::string target = scratch.file("target.txt");
-    std::ofstream(target) << "theirs";
-    fs::create_symlink(target, scratch.file("link.script"));
-    fs::create_directories(scratch.file("folder"));
-    ASSERT_EQ(mkfifo(scratch.file("fifo").c_str(), 0600), 0);
-    const struct {
+    std::ofstream(utf8_path(target)) << "theirs";
+    fs::create_directories(utf8_path(scratch.file("folder")));
+    struct Case {
         const char* name;
         std::string record, more, reason;
-    } cases[] = {
-        {"an existing file", kept, "", "it exists"},
-        {"a link", scratch.file("link.script"), "", "it exists"},
-        {"a link, asked to replace", scratch.file("link.script"), "--replace-record", "a link"},
-        {"a folder", scratch.file("folder"), "", "it exists"},
-        {"a folder, asked to replace", scratch.file("folder"), "--replace-record", "directory"},
-        {"a missing folder", scratch.file("none/run.script"), "", "No such file or directory"},
-        {"a full device", "/dev/full", "--replace-record", "not a regular file"},
-        {"a pipe nobody reads", scratch.file("fifo"), "--replace-record", "No such device"},
     };
+    std::vector<Case> cases = {
+        {"an existing file", kept, "", "it exists"},
+        {"a folder", scratch.file("folder"), "", "it exists"},
+        {"a missing folder", join_path(scratch.file("none"), "run.script"), "",
+         "No such file or directory"},
+    };
+#ifdef _WIN32
+    cases.push_back({"a folder, asked to replace", scratch.file("folder"), "--replace-record",
+                     "Permission denied"});
+#else
+    // Links, devices and FIFOs are POSIX systems' files.
+    fs::create_symlink(target, scratch.file("link.script"));
+    ASSERT_TRUE(testing::make_fifo(scratch.file("fifo")));
+    cases.insert(
+        cases.end(),
+        {
+            {"a link", scratch.file("link.script"), "", "it exists"},
+            {"a link, asked to replace", scratch.file("link.script"), "--replace-record", "a link"},
+            {"a folder, asked to replace", scratch.file("folder"), "--replace-record", "directory"},
+            {"a full device", "/dev/full", "--replace-record", "not a regular file"},
+            {"a pipe nobody reads", scratch.file("fifo"), "--replace-record", "No such device"},
+        });
+#endif
     for (const auto& c : cases) {
         const Outcome r = one_frame(c.record, c.more);
         EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
@@ -96,18 +141,36 @@ TEST_F(RecordFileTest, AFileThatCannotBeARecordEndsTheRunBeforeTheFirstFrame) {
         EXPECT_EQ(script.rfind("# args: --seed ", 0), 0u) << script;
         EXPECT_TRUE(has(script, "\ndump\n# The run ended here.\n")) << script;
         // Whole, it replays without a word on stderr.
-        const std::string err = scratch.file("replay-err.txt");
-        const int raw = std::system(
-            (std::string(ZOR_GAME_EXE) + " --headless " + record + " > /dev/null 2> " + err)
-                .c_str());
-        EXPECT_EQ(WEXITSTATUS(raw), 0);
-        EXPECT_EQ(read(err), "") << record;
+        const Outcome replayed = replay(record);
+        EXPECT_EQ(replayed.status, 0);
+        EXPECT_EQ(replayed.err, "") << record;
     }
+}
+
+// The game on the offscreen display, recording, killed once its record is begun: what it wrote
+// is on disk, and it replays.
+TEST_F(RecordFileTest, ARunKilledAtTheTitleLeavesARecordThatReplaysToTheKill) {
+    const std::string record = scratch.file("killed.script");
+    testing::ChildOptions options;
+    options.environment = testing::offscreen_window(scratch.file("config"));
+    options.error_file = scratch.file("err.txt");
+    options.output_file = testing::kNullDevice;
+    testing::GameProcess game({"--scale", "1", "--record", record}, options);
+    ASSERT_TRUE(game.started());
+    const bool begun = testing::within(30s, [&] { return has(read(record), "# Played in"); });
+    game.kill();
+    ASSERT_TRUE(begun) << "no record begun in 30 s: " << read(record);
+    EXPECT_TRUE(game.killed()) << "the run ended by itself: " << read(options.error_file);
+    expect_replays_to_the_kill(record, "Form1");
 }
 
 // The game in a window of its own X server, recording; a key sent, the process killed once the
 // key is in the file, and the file replayed.
-TEST_F(RecordFileTest, ARunKilledByAnyMeansLeavesARecordThatReplaysToTheKill) {
+TEST_F(RecordFileTest, X11ARunKilledByAnyMeansLeavesARecordThatReplaysToTheKeyBeforeTheKill) {
+    ZOR_LINUX_ONLY(
+        "an X server of the test's own (own_display.h forks it), xdotool's keys and "
+        "SIGHUP");
+#ifndef _WIN32
     ASSERT_TRUE(testing::on_path("Xvfb")) << "no Xvfb (tools/install-deps.sh --with-window-tools)";
     ASSERT_TRUE(testing::on_path("xdotool")) << "Xvfb without xdotool";
     for (const int signal : {SIGKILL, SIGHUP}) {
@@ -140,19 +203,9 @@ TEST_F(RecordFileTest, ARunKilledByAnyMeansLeavesARecordThatReplaysToTheKill) {
         ASSERT_TRUE(recorded) << "the key never reached the record: " << read(record);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
 
-        const std::string script = read(record);
-        EXPECT_FALSE(has(script, "# The run ended here.")) << script;
-        std::ofstream(scratch.file("replay.script")) << script << "dump\n";
-        const std::string out = scratch.file("out.txt"), err = scratch.file("replay-err.txt");
-        const int raw = std::system((std::string(ZOR_GAME_EXE) + " --headless " +
-                                     scratch.file("replay.script") + " > " + out + " 2> " + err)
-                                        .c_str());
-        EXPECT_EQ(WEXITSTATUS(raw), 0) << read(err);
-        EXPECT_TRUE(has(read(out), "\"screen\":\"Form2\"")) << read(out);
-        const std::string told = read(err);
-        EXPECT_TRUE(has(told, "the recording ends here")) << told;
-        EXPECT_EQ(told.find('\n'), told.size() - 1) << told;
+        expect_replays_to_the_kill(record, "Form2");
     }
+#endif
 }
 
 }  // namespace

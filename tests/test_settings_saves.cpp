@@ -1,15 +1,11 @@
 // Saves of the settings file under kills, an unwritable backup and file systems without links:
 // the file is there, whole, old or new, at every instant.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -18,8 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/file_calls.h"
 #include "platform/os/folder_lock.h"
+#include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
+#include "tests/support/child_task.h"
+#include "tests/support/file_identity.h"
 #include "tests/support/file_text.h"
 #include "tests/support/scratch_folder.h"
 
@@ -34,25 +34,17 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScratchFolder;
 
-std::string read_bytes(const std::filesystem::path& path) {
+std::string read_bytes(const std::string& path) {
     return ::zor::testing::file_text(path);
 }
 
 std::set<std::string> names_in(const std::string& folder) {
     std::set<std::string> names;
     // The lock file is the lock's own, made by the first save.
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(utf8_path(folder)))
         if (entry.path().filename() != kFolderLockFile)
-            names.insert(entry.path().filename().string());
+            names.insert(path_text(entry.path().filename()));
     return names;
-}
-
-long dead_process_id() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
 }
 
 constexpr int kKeys = 15;
@@ -87,6 +79,22 @@ std::vector<std::string> leftovers_in(const std::string& folder) {
     return found;
 }
 
+// Saves generation after generation in the folder it is given, once it has said it is ready.
+ZOR_CHILD_TASK(SavesUntilKilled) {
+    const std::string& folder = arguments.at(0);
+    SettingsStore store(folder, [](const std::string&) {});
+    std::vector<std::string> ignored;
+    long n = generation_in(folder, ignored);
+    // The instant is counted from here: starting a process is no part of a save.
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (int i = 0; i < 100000; ++i) {
+        put_generation(store, ++n);
+        store.flush();
+    }
+    return 0;
+}
+
 // A child saves generation after generation until it is killed at a random instant; the
 // parent watches the file all the while. Bounded in kills and in time.
 TEST(SettingsSaves, KilledAtAnyInstantTheFileIsWholeAndOldOrNew) {
@@ -106,44 +114,26 @@ TEST(SettingsSaves, KilledAtAnyInstantTheFileIsWholeAndOldOrNew) {
     }
     const int latest_kill_us = std::max(4000, 4 * save_us);
     std::mt19937 random(20261220);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    // A process start takes longer under Wine than a fork does here; the bound is on the time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     long last = 0;
     int kills = 0, looks = 0, missing = 0;
     while (kills < 300 && std::chrono::steady_clock::now() < deadline) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            SettingsStore store(dir.path(), [](const std::string&) {});
-            std::vector<std::string> ignored;
-            long n = generation_in(dir.path(), ignored);
-            // The instant is counted from here: starting a process is no part of a save.
-            if (write(ready[1], "r", 1) != 1) _exit(1);
-            for (int i = 0; i < 100000; ++i) {
-                put_generation(store, ++n);
-                store.flush();
-            }
-            _exit(0);
-        }
-        close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the child did not start";
-        close(ready[0]);
+        const auto child = testing::start_child_task("SavesUntilKilled", {dir.path()});
+        ASSERT_TRUE(child->started());
+        ASSERT_TRUE(child->answers_within(std::chrono::seconds(30))) << "the child did not start";
         // Looks at the file while the child saves, until the chosen instant.
         const auto kill_at = std::chrono::steady_clock::now() +
                              std::chrono::microseconds(
                                  std::uniform_int_distribution<int>(0, latest_kill_us)(random));
+        const fs::path watched = utf8_path(file);
         while (std::chrono::steady_clock::now() < kill_at) {
-            struct stat st;
+            std::error_code ec;
             ++looks;
-            if (stat(file.c_str(), &st) != 0) ++missing;
+            if (!fs::exists(watched, ec)) ++missing;
         }
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+        child->kill();
+        ASSERT_TRUE(child->killed()) << "the child ended by itself";
         ++kills;
 
         std::vector<std::string> messages;
@@ -160,8 +150,10 @@ TEST(SettingsSaves, KilledAtAnyInstantTheFileIsWholeAndOldOrNew) {
 
 TEST(SettingsSaves, LeftoversOfKilledSavesGoAtStartWithoutASave) {
     ScratchFolder dir;
-    const std::string dead = std::to_string(dead_process_id());
-    const std::string alive = std::to_string(getppid());
+    const std::string dead = std::to_string(testing::dead_process_id());
+    const auto alive_child = testing::live_child();
+    ASSERT_TRUE(alive_child->started());
+    const std::string alive = std::to_string(alive_child->id());
     for (const std::string& name : {"ZOR.ini.tmp-" + dead, "ZOR.ini.tmp-" + dead + ".bak",
                                     "ZOR.ini.tmp-" + alive, "ZOR.ini.tmp-" + alive + ".bak",
                                     "ZOR.ini.tmp-" + dead + ".bakx", "Other.ini.tmp-" + dead})
@@ -186,7 +178,7 @@ int second_rename_fails(const char* from, const char* to) {
         errno = EIO;
         return -1;
     }
-    return rename(from, to);
+    return replace_file(from, to);
 }
 
 // The previous file is kept as .bak however it can be, and the save goes on when it cannot.
@@ -215,9 +207,9 @@ TEST(SettingsSaves, BackupByLinkByCopyOrNotAtAll) {
             ASSERT_TRUE(old.flush());
         }
         const std::string old_bytes = read_bytes(dir.file("ZOR.ini"));
-        struct stat old_file;
-        ASSERT_EQ(stat(dir.file("ZOR.ini").c_str(), &old_file), 0);
-        if (c.bak_is_folder) fs::create_directories(dir.file("ZOR.ini.bak/inside"));
+        const std::uint64_t old_file = testing::file_identity(dir.file("ZOR.ini"));
+        ASSERT_NE(old_file, 0u);
+        if (c.bak_is_folder) fs::create_directories(utf8_path(dir.file("ZOR.ini.bak/inside")));
         std::vector<std::string> messages;
         SettingsStore store(dir.path(), [&](const std::string& m) { messages.push_back(m); });
         SettingsStoreTestAccess::calls(store) = c.calls;
@@ -228,9 +220,9 @@ TEST(SettingsSaves, BackupByLinkByCopyOrNotAtAll) {
             EXPECT_EQ(SettingsStore(dir.path()).get("ZOR", "1", "k", "?"), value) << c.name;
             if (std::string(value) == "new" && c.backup_kept) {
                 EXPECT_EQ(read_bytes(dir.file("ZOR.ini.bak")), old_bytes) << c.name;
-                struct stat bak;
-                ASSERT_EQ(stat(dir.file("ZOR.ini.bak").c_str(), &bak), 0);
-                EXPECT_EQ(bak.st_ino == old_file.st_ino, c.calls.link == nullptr) << c.name;
+                const std::uint64_t bak = testing::file_identity(dir.file("ZOR.ini.bak"));
+                ASSERT_NE(bak, 0u);
+                EXPECT_EQ(bak == old_file, c.calls.link == nullptr) << c.name;
             }
         }
         if (c.message) {
@@ -243,17 +235,17 @@ TEST(SettingsSaves, BackupByLinkByCopyOrNotAtAll) {
         EXPECT_TRUE(store.take_problems().empty()) << c.name << ": the save itself went well";
         EXPECT_TRUE(leftovers_in(dir.path()).empty()) << c.name;
         if (c.bak_is_folder) {
-            EXPECT_TRUE(fs::exists(dir.file("ZOR.ini.bak/inside")));
+            EXPECT_TRUE(fs::exists(utf8_path(dir.file("ZOR.ini.bak/inside"))));
         }
     }
 }
 
 int rename_over_main_fails(const char* from, const char* to) {
-    if (std::string(to).ends_with("/ZOR.ini")) {
+    if (path_text(utf8_path(to).filename()) == "ZOR.ini") {
         errno = EIO;
         return -1;
     }
-    return rename(from, to);
+    return replace_file(from, to);
 }
 
 TEST(SettingsSaves, AFailedSaveLeavesTheFileAndItsBackupAsTheyWere) {

@@ -1,9 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -19,9 +23,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/file_calls.h"
 #include "platform/os/folder_lock.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "platform/os/settings_folder.h"
 #include "platform/os/settings_store.h"
+#include "platform/os/temporary_folder.h"
+#include "tests/support/child_task.h"
+#include "tests/support/environment.h"
 #include "tests/support/file_text.h"
+#include "tests/support/one_system.h"
+#include "tests/support/special_files.h"
 
 namespace zor {
 
@@ -38,30 +51,44 @@ namespace fs = std::filesystem;
 using zor::SettingsStore;
 using zor::SettingsStoreTestAccess;
 
-std::string read_bytes(const std::filesystem::path& path) {
+std::string read_bytes(const std::string& path) {
     return ::zor::testing::file_text(path);
 }
 
 void write_bytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(zor::utf8_path(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << path;
 }
 
 bool exists(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(zor::utf8_path(path), ec));
+}
+
+bool is_file(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(zor::utf8_path(path), ec));
+}
+
+void make_folder_at(const std::string& path) {
+    ASSERT_TRUE(fs::create_directory(zor::utf8_path(path))) << path;
 }
 
 std::set<std::string> names_in(const std::string& folder) {
     std::set<std::string> names;
     // The lock file is the lock's own, made by the first save.
-    for (const auto& entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(zor::utf8_path(folder)))
         if (entry.path().filename() != zor::kFolderLockFile)
-            names.insert(entry.path().filename().string());
+            names.insert(zor::path_text(entry.path().filename()));
     return names;
 }
 
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+#ifndef _WIN32
 unsigned mode_of(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return 0;
@@ -70,10 +97,6 @@ unsigned mode_of(const std::string& path) {
 
 bool running_as_root() {
     return geteuid() == 0;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 constexpr uid_t kNobody = 65534;
@@ -97,15 +120,7 @@ void as_unprivileged(const std::string& root, const std::function<void()>& body)
         },
         ::testing::ExitedWithCode(0), "");
 }
-
-// A process id that is certainly not running: a child that has exited and been reaped.
-long dead_process_id() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
-}
+#endif
 
 // "[1]\n" and key lines, `size` bytes in all, every byte of it a setting.
 std::string settings_of_size(std::size_t size) {
@@ -122,22 +137,27 @@ std::string settings_of_size(std::size_t size) {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zor-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr) << std::strerror(errno);
-        root = pattern;
-        folder = root + "/cfg";
+        root = zor::join_path(zor::temporary_base().path, "zor-settings-XXXXXX");
+        ASSERT_TRUE(zor::make_unique_folder(root)) << std::strerror(errno);
+        folder = zor::join_path(root, "cfg");
     }
     void TearDown() override {
         std::error_code ec;
+#ifndef _WIN32
         if (exists(folder)) chmod(folder.c_str(), 0700);
-        fs::remove_all(root, ec);
+#endif
+        fs::remove_all(zor::utf8_path(root), ec);
     }
 
     SettingsStore store() {
         return SettingsStore(folder, [this](const std::string& m) { messages.push_back(m); });
     }
-    void make_folder() { ASSERT_TRUE(fs::create_directories(folder)); }
-    std::string in_folder(const std::string& name) const { return folder + "/" + name; }
+    void make_folder() {
+        ASSERT_TRUE(fs::create_directories(zor::utf8_path(folder)));
+    }
+    std::string in_folder(const std::string& name) const {
+        return zor::join_path(folder, name);
+    }
 
     // A game-like file saved through the store, so later steps have an old version to keep.
     std::string save_old_version() {
@@ -171,14 +191,16 @@ protected:
     }
     static void set(const char* name, const std::optional<std::string>& value) {
         if (value)
-            setenv(name, value->c_str(), 1);
+            zor::testing::set_env(name, *value);
         else
-            unsetenv(name);
+            zor::testing::unset_env(name);
     }
     std::optional<std::string> saved_xdg, saved_home;
 };
 
-TEST_F(DefaultFolderTest, FollowsXdgThenHomeThenPasswordDatabase) {
+TEST_F(DefaultFolderTest, LinuxFollowsXdgThenHomeThenPasswordDatabase) {
+    ZOR_LINUX_ONLY("the settings folder there is the roaming application data (WindowsFiles)");
+#ifndef _WIN32
     const passwd* entry = getpwuid(getuid());
     ASSERT_NE(entry, nullptr);
     const std::string account_home = entry->pw_dir;
@@ -201,6 +223,7 @@ TEST_F(DefaultFolderTest, FollowsXdgThenHomeThenPasswordDatabase) {
         set("HOME", c.home);
         EXPECT_EQ(zor::default_store_folder(), c.expected) << c.name;
     }
+#endif
 }
 
 TEST_F(StoreTest, PlainApplicationNameIsTheFileName) {
@@ -240,7 +263,7 @@ TEST_F(StoreTest, HostileApplicationNamesStayInsideTheFolderAndApart) {
     const std::set<std::string> files = names_in(folder);
     EXPECT_EQ(files.size(), names.size() + 1) << "two applications share a file";
     for (const auto& file : files) {
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(in_folder(file)))) << file;
+        EXPECT_TRUE(is_file(in_folder(file))) << file;
         EXPECT_NE(file[0], '.') << file;
         EXPECT_EQ(file.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                          "0123456789_.-%"),
@@ -460,7 +483,7 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndReported) {
         {"escaped closing bracket", "[1\\]\nk=v\n", "]"},
     };
     for (const auto& c : cases) {
-        fs::remove_all(folder);
+        fs::remove_all(zor::utf8_path(folder));
         make_folder();
         write_bytes(in_folder("ZOR.ini"), c.bytes);
         messages.clear();
@@ -479,21 +502,27 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndReported) {
 
 TEST_F(StoreTest, FolderOrFifoInPlaceOfTheFileIsMovedAside) {
     make_folder();
-    ASSERT_EQ(mkdir(in_folder("ZOR.ini").c_str(), 0700), 0);
+    make_folder_at(in_folder("ZOR.ini"));
     write_bytes(in_folder("ZOR.ini/inside"), "kept");
-    ASSERT_EQ(mkfifo(in_folder("Pipe.ini").c_str(), 0600), 0);
+    // Only POSIX systems have FIFOs.
+    using zor::testing::kHaveFifos;
+    if (kHaveFifos) {
+        ASSERT_TRUE(zor::testing::make_fifo(in_folder("Pipe.ini")));
+    }
 
     SettingsStore s = store();
     EXPECT_TRUE(s.is_empty("ZOR"));
     EXPECT_TRUE(s.is_empty("Pipe"));  // must not block waiting for a writer
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), kHaveFifos ? 2u : 1u);
     EXPECT_TRUE(contains(messages[0], "not a regular file")) << messages[0];
     EXPECT_EQ(read_bytes(in_folder("ZOR.ini.corrupt-1/inside")), "kept");
-    EXPECT_TRUE(exists(in_folder("Pipe.ini.corrupt-1")));
+    if (kHaveFifos) {
+        EXPECT_TRUE(exists(in_folder("Pipe.ini.corrupt-1")));
+    }
 
     s.put("ZOR", "1", "k", "v");
     ASSERT_TRUE(s.flush());
-    EXPECT_TRUE(fs::is_regular_file(in_folder("ZOR.ini")));
+    EXPECT_TRUE(is_file(in_folder("ZOR.ini")));
 }
 
 TEST_F(StoreTest, DamagedFileFallsBackToBackup) {
@@ -547,16 +576,16 @@ TEST_F(StoreTest, MovingAsideNeverReplacesAnEarlierDamagedCopy) {
     EXPECT_EQ(read_bytes(in_folder("ZOR.ini.corrupt-3")), "third");
 
     // A folder cannot be hard-linked aside, and renaming it would replace an empty folder.
-    ASSERT_EQ(mkdir(in_folder("Dir.ini").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(in_folder("Dir.ini.corrupt-1").c_str(), 0700), 0);
+    make_folder_at(in_folder("Dir.ini"));
+    make_folder_at(in_folder("Dir.ini.corrupt-1"));
     write_bytes(in_folder("Dir.ini/inside"), "kept");
     EXPECT_TRUE(s.is_empty("Dir"));
-    EXPECT_TRUE(fs::is_empty(in_folder("Dir.ini.corrupt-1")));
+    EXPECT_TRUE(fs::is_empty(zor::utf8_path(in_folder("Dir.ini.corrupt-1"))));
     EXPECT_EQ(read_bytes(in_folder("Dir.ini.corrupt-2/inside")), "kept");
 }
 
 TEST_F(StoreTest, DefaultReporterWritesOneLineToStderrAndNothingOtherwise) {
-    const std::string captured = root + "/stderr";
+    const std::string captured = zor::join_path(root, "stderr");
     std::fflush(stderr);
     const int saved = dup(2);
     const int fd = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -600,7 +629,9 @@ TEST_F(StoreTest, FileJustUnderTheRoomToGrowLoadsAndTakesTheGamesValues) {
 
 // A file the user may not read is not damaged: it stays where it is, untouched, and no save
 // replaces it, while the game runs on defaults.
-TEST_F(StoreTest, UnreadableFileIsLeftAsItIsAndNeverSavedOver) {
+TEST_F(StoreTest, LinuxUnreadableFileIsLeftAsItIsAndNeverSavedOver) {
+    ZOR_LINUX_ONLY("staged by a file mode; Windows has access lists in their place");
+#ifndef _WIN32
     const std::string old_bytes = save_old_version();
     chmod(in_folder("ZOR.ini").c_str(), 0000);
     as_unprivileged(root, [&] {
@@ -621,11 +652,14 @@ TEST_F(StoreTest, UnreadableFileIsLeftAsItIsAndNeverSavedOver) {
     });
     chmod(in_folder("ZOR.ini").c_str(), 0600);
     EXPECT_EQ(read_bytes(in_folder("ZOR.ini")), old_bytes);
+#endif
 }
 
 // ---- Saving ----
 
-TEST_F(StoreTest, AFolderThatCannotBeListedIsLockedAndItsSavesAreNotToldAsFailed) {
+TEST_F(StoreTest, LinuxAFolderThatCannotBeListedIsLockedAndItsSavesAreNotToldAsFailed) {
+    ZOR_LINUX_ONLY("staged by a folder's mode; Windows has access lists in their place");
+#ifndef _WIN32
     make_folder();
     chmod(folder.c_str(), 0300);
     as_unprivileged(root, [&] {
@@ -645,18 +679,22 @@ TEST_F(StoreTest, AFolderThatCannotBeListedIsLockedAndItsSavesAreNotToldAsFailed
         SettingsStore s = store();
         EXPECT_FALSE(s.save_now("ZOR", [&](const zor::IniSections&, const zor::IniSections&) {}));
     });
+#endif
 }
 
 TEST_F(StoreTest, SaveCreatesPrivateFoldersAndKeepsOneBackup) {
-    folder = root + "/a/b/cfg";
+    folder = zor::join_path(zor::join_path(zor::join_path(root, "a"), "b"), "cfg");
     const std::string first = save_old_version();
     {
         SettingsStore s = store();
         s.put("ZOR", "1", "opti0", "new");
         ASSERT_TRUE(s.flush());
     }
+#ifndef _WIN32
+    // Private by their modes; Windows has none, and the user's profile is private there.
     for (const char* sub : {"/a", "/a/b", "/a/b/cfg"}) EXPECT_EQ(mode_of(root + sub), 0700u) << sub;
     EXPECT_EQ(mode_of(in_folder("ZOR.ini")), 0600u);
+#endif
     EXPECT_EQ(names_in(folder), (std::set<std::string>{"ZOR.ini", "ZOR.ini.bak"}));
     EXPECT_EQ(read_bytes(in_folder("ZOR.ini.bak")), first);
     EXPECT_EQ(SettingsStore(folder).get("ZOR", "1", "opti0", "?"), "new");
@@ -678,7 +716,7 @@ TEST_F(StoreTest, OnlyChangedApplicationsAreRewritten) {
     ASSERT_TRUE(s.flush());
     EXPECT_EQ(read_bytes(in_folder("Read.ini")), hand_written);
     // Unless the file has gone meanwhile: then the values are written out again.
-    fs::remove(in_folder("Read.ini"));
+    fs::remove(zor::utf8_path(in_folder("Read.ini")));
     s.put("Read", "1", "k", "v");
     ASSERT_TRUE(s.flush());
     EXPECT_EQ(SettingsStore(folder).get("Read", "1", "k", "?"), "v");
@@ -686,7 +724,7 @@ TEST_F(StoreTest, OnlyChangedApplicationsAreRewritten) {
 
 TEST_F(StoreTest, StaleTemporaryFromACrashedRunIsReplaced) {
     make_folder();
-    const std::string stale = in_folder("ZOR.ini.tmp-" + std::to_string(getpid()));
+    const std::string stale = in_folder("ZOR.ini.tmp-" + std::to_string(zor::current_process_id()));
     write_bytes(stale, "half written");
     SettingsStore s = store();
     s.put("ZOR", "1", "k", "v");
@@ -697,14 +735,16 @@ TEST_F(StoreTest, StaleTemporaryFromACrashedRunIsReplaced) {
 
 TEST_F(StoreTest, TemporariesOfDeadRunsAreRemovedOnTheNextSave) {
     make_folder();
-    const std::string dead = std::to_string(dead_process_id());
-    const std::string other_dead = std::to_string(dead_process_id());
-    const std::string alive = std::to_string(getppid());
+    const std::string dead = std::to_string(zor::testing::dead_process_id());
+    const std::string other_dead = std::to_string(zor::testing::dead_process_id());
+    const auto alive_child = zor::testing::live_child();
+    ASSERT_TRUE(alive_child->started());
+    const std::string alive = std::to_string(alive_child->id());
     for (const std::string& name :
          {"ZOR.ini.tmp-" + dead, "ZOR.ini.tmp-" + alive, "Other.ini.tmp-" + dead,
           "ZOR.ini.tmp-" + dead + "x", std::string("ZOR.ini.tmp-")})
         write_bytes(in_folder(name), "left behind");
-    ASSERT_EQ(mkdir(in_folder("ZOR.ini.tmp-" + other_dead).c_str(), 0700), 0);
+    make_folder_at(in_folder("ZOR.ini.tmp-" + other_dead));
     SettingsStore s = store();
     s.put("ZOR", "1", "k", "v");
     ASSERT_TRUE(s.flush());
@@ -724,7 +764,7 @@ std::ptrdiff_t write_until_full(int fd, const char* data, std::size_t size) {
     }
     const std::size_t n = size < g_write_budget ? size : g_write_budget;
     g_write_budget -= n;
-    return write(fd, data, n);
+    return zor::write_some(fd, data, n);
 }
 
 // Gives up after a while, so a store that keeps retrying fails here instead of hanging.
@@ -736,7 +776,7 @@ std::ptrdiff_t write_nothing(int, const char*, std::size_t) {
 }
 
 std::ptrdiff_t write_three_bytes(int fd, const char* data, std::size_t size) {
-    return write(fd, data, size < 3 ? size : 3);
+    return zor::write_some(fd, data, size < 3 ? size : 3);
 }
 
 int fsync_fails(int) {
@@ -749,7 +789,7 @@ int rename_fails_for_temporary(const char* from, const char* to) {
         errno = EIO;
         return -1;
     }
-    return rename(from, to);
+    return zor::replace_file(from, to);
 }
 
 TEST_F(StoreTest, ShortWritesStillProduceTheWholeFile) {
@@ -766,7 +806,7 @@ TEST_F(StoreTest, ShortWritesStillProduceTheWholeFile) {
 // Every failure keeps the old file byte for byte, leaves no temporary behind, reports once
 // however often it is retried, and keeps the data so a later flush succeeds.
 TEST_F(StoreTest, FailedSaveKeepsThePreviousFile) {
-    const std::string temporary_name = "ZOR.ini.tmp-" + std::to_string(getpid());
+    const std::string temporary_name = "ZOR.ini.tmp-" + std::to_string(zor::current_process_id());
     using Step = std::function<void(const std::string& folder, SettingsStore&)>;
     const struct {
         const char* name;
@@ -776,13 +816,19 @@ TEST_F(StoreTest, FailedSaveKeepsThePreviousFile) {
         Step arm, disarm;
     } cases[] = {
         {"read-only folder", true, "", "Permission denied",
+#ifndef _WIN32
          [](const std::string& f, SettingsStore&) { chmod(f.c_str(), 0500); },
          [](const std::string& f, SettingsStore&) { chmod(f.c_str(), 0700); }},
+#else
+         [](const std::string&, SettingsStore&) {}, [](const std::string&, SettingsStore&) {}},
+#endif
         {"temporary name taken by a folder", false, temporary_name, "File exists",
          [&](const std::string& f, SettingsStore&) {
-             mkdir((f + "/" + temporary_name).c_str(), 0700);
+             make_folder_at(zor::join_path(f, temporary_name));
          },
-         [&](const std::string& f, SettingsStore&) { rmdir((f + "/" + temporary_name).c_str()); }},
+         [&](const std::string& f, SettingsStore&) {
+             fs::remove(zor::utf8_path(zor::join_path(f, temporary_name)));
+         }},
         {"disk full midway", false, "", "No space left",
          [](const std::string&, SettingsStore& s) {
              g_write_budget = 5;
@@ -819,7 +865,7 @@ TEST_F(StoreTest, FailedSaveKeepsThePreviousFile) {
          [](const std::string&, SettingsStore& s) { s.put("ZOR", "1", "huge", "small again"); }},
     };
     const auto run_case = [&](const auto& c) {
-        fs::remove_all(folder);
+        fs::remove_all(zor::utf8_path(folder));
         messages.clear();
         const std::string old_bytes = save_old_version();
         std::set<std::string> expected_names = names_in(folder);
@@ -844,11 +890,13 @@ TEST_F(StoreTest, FailedSaveKeepsThePreviousFile) {
         EXPECT_EQ(read_bytes(in_folder("ZOR.ini.bak")), old_bytes) << c.name;
     };
     for (const auto& c : cases) {
-        // chmod does not stop root: such a case runs as an unprivileged user.
-        if (c.needs_permissions)
-            as_unprivileged(root, [&] { run_case(c); });
+        // chmod does not stop root: such a case runs as an unprivileged user. Windows has no
+        // modes but access lists, which a test cannot stage for its own user.
+        if (!c.needs_permissions) run_case(c);
+#ifndef _WIN32
         else
-            run_case(c);
+            as_unprivileged(root, [&] { run_case(c); });
+#endif
     }
 }
 
@@ -858,8 +906,9 @@ TEST_F(StoreTest, UnusableFolderPathFailsUntilFixed) {
         std::string blocker;  // a regular file where a folder is needed
         std::string folder;
     } cases[] = {
-        {"folder is a regular file", root + "/cfg", root + "/cfg"},
-        {"folder under a regular file", root + "/file", root + "/file/sub/cfg"},
+        {"folder is a regular file", zor::join_path(root, "cfg"), zor::join_path(root, "cfg")},
+        {"folder under a regular file", zor::join_path(root, "file"),
+         zor::join_path(zor::join_path(zor::join_path(root, "file"), "sub"), "cfg")},
     };
     for (const auto& c : cases) {
         folder = c.folder;
@@ -875,10 +924,10 @@ TEST_F(StoreTest, UnusableFolderPathFailsUntilFixed) {
             << messages[0];
         EXPECT_EQ(read_bytes(c.blocker), "in the way") << c.name;
 
-        ASSERT_EQ(unlink(c.blocker.c_str()), 0);
+        ASSERT_TRUE(fs::remove(zor::utf8_path(c.blocker)));
         EXPECT_TRUE(s.flush()) << c.name;
         EXPECT_EQ(SettingsStore(folder).get("ZOR", "1", "k", "?"), "v") << c.name;
-        fs::remove_all(c.blocker);
+        fs::remove_all(zor::utf8_path(c.blocker));
     }
 }
 

@@ -1,22 +1,25 @@
 // The soundfont the synth is given: the first file in the list that really is one, and a word
 // about each skipped file the player can mend.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/os/paths.h"
 #include "platform/sdl/audio/soundfont.h"
+#include "tests/support/one_system.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/special_files.h"
 
 namespace zor {
 namespace {
 
 using namespace std::string_literals;
 
-TEST(SoundFont, TheNamedListIsSplitAtColonsAndOnlyAnEmptyOneFallsBack) {
+TEST(SoundFont, LinuxTheNamedListIsSplitAtColonsAndOnlyAnEmptyOneFallsBack) {
+    ZOR_LINUX_ONLY("the Windows program plays the tune rendered at build time: no soundfont list");
     const struct {
         const char* named;
         bool from_list;
@@ -41,7 +44,7 @@ TEST(SoundFont, TheNamedListIsSplitAtColonsAndOnlyAnEmptyOneFallsBack) {
 TEST(SoundFont, TheFirstRealSoundFontWinsAndEachMendableSkipIsSaid) {
     testing::ScratchFolder scratch;
     const auto put = [&](const std::string& name, const std::string& bytes) {
-        std::ofstream(scratch.file(name), std::ios::binary) << bytes;
+        std::ofstream(utf8_path(scratch.file(name)), std::ios::binary) << bytes;
         return scratch.file(name);
     };
     const std::string good = put("good.sf2", "RIFF\x10\0\0\0sfbkLIST"s);
@@ -50,9 +53,12 @@ TEST(SoundFont, TheFirstRealSoundFontWinsAndEachMendableSkipIsSaid) {
     const std::string cut = put("cut.sf2", "RIFF\x10\0\0\0sfb"s);
     const std::string text = put("text.sf2", "not a soundfont at all");
     const std::string fifo = scratch.file("fifo.sf2");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Where there are no FIFOs, the name is one more missing default.
+    if (testing::kHaveFifos) {
+        ASSERT_TRUE(testing::make_fifo(fifo));
+    }
     const std::string folder = scratch.file("folder.sf2");
-    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(utf8_path(folder));
     const std::string gone = scratch.file("gone.sf2");
     const auto not_sf2 = [](const std::string& p) {
         return "soundfont " + p + " is not a SoundFont 2 file; skipped";
@@ -79,7 +85,8 @@ TEST(SoundFont, TheFirstRealSoundFontWinsAndEachMendableSkipIsSaid) {
         {"a pipe and a folder, even among defaults",
          {{fifo, folder, good}, false},
          good,
-         {not_regular(fifo), not_regular(folder)}},
+         testing::kHaveFifos ? std::vector{not_regular(fifo), not_regular(folder)}
+                             : std::vector{not_regular(folder)}},
         {"nothing usable", {{wave, gone}, false}, "", {not_sf2(wave)}},
         {"nothing listed", {{}, true}, "", {}},
     };

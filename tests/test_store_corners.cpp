@@ -1,9 +1,11 @@
 // Paths from outside reach the terminal escaped and shortened, and a run with no usable home
 // says so once and saves nowhere rather than into the working folder.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,16 +15,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/paths.h"
+#include "platform/os/settings_folder.h"
 #include "platform/os/settings_store.h"
+#include "tests/support/environment.h"
 #include "tests/support/file_text.h"
+#include "tests/support/game_process.h"
+#include "tests/support/one_system.h"
+#include "tests/support/run_command.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/special_files.h"
 
 namespace zor {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const std::filesystem::path& path) {
+std::string read(const std::string& path) {
     return ::zor::testing::file_text(path);
 }
 
@@ -38,36 +47,29 @@ struct Ended {
     int status;
     std::string err;
 };
+// `environment` holds "NAME=value" to set and "NAME" to remove.
 Ended run_game(const std::vector<std::string>& arguments, const std::string& folder,
                const std::vector<std::string>& environment = {}) {
-    const std::string err = folder + "/err.txt";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(126);
-        std::freopen(err.c_str(), "w", stderr);
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "r", stdin);
-        for (const std::string& e : environment) {
-            const std::size_t eq = e.find('=');
-            if (eq == std::string::npos)
-                unsetenv(e.c_str());
-            else
-                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-        }
-        std::vector<char*> argv{const_cast<char*>(ZOR_GAME_EXE)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ZOR_GAME_EXE, argv.data());
-        _exit(127);
+    testing::ChildOptions options;
+    options.error_file = join_path(folder, "err.txt");
+    options.output_file = testing::kNullDevice;
+    options.working_folder = folder;
+    for (const std::string& e : environment) {
+        const std::size_t eq = e.find('=');
+        if (eq == std::string::npos)
+            options.environment.emplace_back(e, std::nullopt);
+        else
+            options.environment.emplace_back(e.substr(0, eq), e.substr(eq + 1));
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128, read(err)};
+    testing::GameProcess game(arguments, options);
+    if (!game.started()) return {127, "did not start"};
+    const int status = game.finish();
+    return {status, read(options.error_file)};
 }
 
 TEST(StoreCorners, EchoedPathsAreEscapedAndShortened) {
     testing::ScratchFolder dir;
-    std::ofstream(dir.file("file")) << "a file where a folder must be";
+    std::ofstream(utf8_path(dir.file("file"))) << "a file where a folder must be";
     const std::string hostile = dir.file("file") + "/\x1b[2J\nnext line\x7f";
     const std::string long_one = dir.file("file") + "/" + std::string(3000, 'p') + "/end";
     const struct {
@@ -92,7 +94,8 @@ TEST(StoreCorners, EchoedPathsAreEscapedAndShortened) {
     }
 }
 
-TEST(StoreCorners, TheSettingsFilesPathIsEscapedInTheStoresMessages) {
+TEST(StoreCorners, LinuxTheSettingsFilesPathIsEscapedInTheStoresMessages) {
+    ZOR_LINUX_ONLY("a Windows file name cannot hold control characters");
     testing::ScratchFolder dir;
     const std::string folder = dir.file("cfg\x1b]0;title\x07");
     fs::create_directories(folder);
@@ -107,7 +110,8 @@ TEST(StoreCorners, TheSettingsFilesPathIsEscapedInTheStoresMessages) {
 }
 
 // The folder that cannot be made is named inside the reason, and that name is escaped too.
-TEST(StoreCorners, AFolderThatCannotBeMadeIsEscapedInTheSavesMessage) {
+TEST(StoreCorners, LinuxAFolderThatCannotBeMadeIsEscapedInTheSavesMessage) {
+    ZOR_LINUX_ONLY("a Windows file name cannot hold control characters");
     testing::ScratchFolder dir;
     const std::string hostile = "\x1b]0;title\x07\nnext";
     std::ofstream(dir.file(hostile)) << "a file where a folder must be";
@@ -142,7 +146,8 @@ TEST(StoreCorners, AFolderThatCannotBeMadeIsEscapedInTheSavesMessage) {
 }
 
 // Whatever the environment, the folder is absolute or there is none.
-TEST(StoreCorners, NoUsableHomeMeansNoFolder) {
+TEST(StoreCorners, LinuxNoUsableHomeMeansNoFolder) {
+    ZOR_LINUX_ONLY("the settings folder there is the roaming application data, not HOME's");
     const std::optional<std::string> saved_home =
         std::getenv("HOME") ? std::optional<std::string>(std::getenv("HOME")) : std::nullopt;
     const std::optional<std::string> saved_xdg =
@@ -160,22 +165,24 @@ TEST(StoreCorners, NoUsableHomeMeansNoFolder) {
         {"relative home, absolute xdg", "rel", "/x/cfg", "/x/cfg/zorubaton"},
         {"absolute home", "/home/u", "cfg", "/home/u/.config/zorubaton"},
     };
+    using testing::set_env;
+    using testing::unset_env;
     for (const auto& c : cases) {
-        setenv("HOME", c.home, 1);
+        set_env("HOME", c.home);
         if (c.xdg)
-            setenv("XDG_CONFIG_HOME", c.xdg, 1);
+            set_env("XDG_CONFIG_HOME", c.xdg);
         else
-            unsetenv("XDG_CONFIG_HOME");
+            unset_env("XDG_CONFIG_HOME");
         EXPECT_EQ(default_store_folder(), c.expected) << c.name;
     }
-    saved_home ? setenv("HOME", saved_home->c_str(), 1) : unsetenv("HOME");
-    saved_xdg ? setenv("XDG_CONFIG_HOME", saved_xdg->c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    saved_home ? set_env("HOME", *saved_home) : unset_env("HOME");
+    saved_xdg ? set_env("XDG_CONFIG_HOME", *saved_xdg) : unset_env("XDG_CONFIG_HOME");
 }
 
 TEST(StoreCorners, AStoreWithoutAFolderSaysSoOnceAndWritesNothing) {
     testing::ScratchFolder dir;
     const fs::path was = fs::current_path();
-    fs::current_path(dir.path());
+    fs::current_path(utf8_path(dir.path()));
     std::vector<std::string> messages;
     {
         SettingsStore store("", [&](const std::string& m) { messages.push_back(m); });
@@ -192,11 +199,13 @@ TEST(StoreCorners, AStoreWithoutAFolderSaysSoOnceAndWritesNothing) {
     fs::current_path(was);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("settings will not be saved"), std::string::npos) << messages[0];
-    EXPECT_TRUE(fs::is_empty(dir.path())) << "wrote into the working folder";
+    EXPECT_TRUE(fs::is_empty(utf8_path(dir.path()))) << "wrote into the working folder";
 }
 
 // The desktop game itself, started with no usable home.
-TEST(StoreCorners, TheGameWithoutAHomeRunsAndWritesNothingInTheWorkingFolder) {
+TEST(StoreCorners, LinuxTheGameWithoutAHomeRunsAndWritesNothingInTheWorkingFolder) {
+    ZOR_LINUX_ONLY("the settings folder there is the roaming application data, not HOME's");
+#ifndef _WIN32
     std::vector<std::vector<std::string>> environments = {
         {"HOME=relative/home", "XDG_CONFIG_HOME"},
     };
@@ -224,8 +233,7 @@ TEST(StoreCorners, TheGameWithoutAHomeRunsAndWritesNothingInTheWorkingFolder) {
                 " && env -u HOME -u XDG_CONFIG_HOME SDL_VIDEODRIVER=offscreen "
                 "SDL_AUDIODRIVER=dummy setpriv --reuid=54321 --regid=54321 --clear-groups " +
                 ZOR_GAME_EXE + " --quit-after-frames 2 2> err.txt";
-            const int raw = std::system(command.c_str());
-            r = {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128, read(dir.file("err.txt"))};
+            r = {testing::run_command(command), read(dir.file("err.txt"))};
         } else {
             r = run_game(arguments, dir.path(), env);
         }
@@ -240,6 +248,7 @@ TEST(StoreCorners, TheGameWithoutAHomeRunsAndWritesNothingInTheWorkingFolder) {
             names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{"err.txt"});
     }
+#endif
 }
 
 }  // namespace

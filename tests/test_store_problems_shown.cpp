@@ -1,9 +1,11 @@
 // What goes wrong with the settings file is told in a message box on the hub, once, with the
 // file's path, besides the line on stderr; the game binary driven through its scripts.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/paths.h"
 #include "screens/store_problems.h"
 #include "tests/support/file_text.h"
 #include "tests/support/game_copy.h"
+#include "tests/support/game_process.h"
+#include "tests/support/one_system.h"
+#include "tests/support/run_command.h"
 #include "tests/support/scratch_folder.h"
 
 namespace zor {
@@ -28,12 +34,22 @@ struct GameRun {
     std::string err;
 };
 
-std::string read(const std::filesystem::path& path) {
+std::string read(const std::string& path) {
     return ::zor::testing::file_text(path);
 }
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// A text as the dump's JSON writes it: a Windows path's backslashes doubled.
+std::string as_in_dump(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\' || c == '"') out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 // The box texts of one dump, as the driver lists them.
@@ -46,24 +62,40 @@ std::string messages_of(const std::string& dump) {
 class StoreProblemsShown : public ::testing::Test {
 protected:
     std::string store() const { return scratch.file("store"); }
-    std::string settings() const { return store() + "/ZOR.ini"; }
+    std::string settings() const { return join_path(store(), "ZOR.ini"); }
     // `as_player` runs the game as a user whom permissions stop, when the tests run as root.
     GameRun run(const std::string& script, bool as_player = false) {
-        std::ofstream(scratch.file("script.txt"), std::ios::binary) << script;
-        std::string prefix;
-        if (as_player && geteuid() == 0)
-            prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-        const std::string command = prefix + ZOR_GAME_EXE + " --headless --store " + store() + " " +
-                                    scratch.file("script.txt") + " > " + scratch.file("out.txt") +
-                                    " 2> " + scratch.file("err.txt");
-        const int raw = std::system(command.c_str());
-        GameRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : 128, {}, read(scratch.file("err.txt"))};
+        std::ofstream(utf8_path(scratch.file("script.txt")), std::ios::binary) << script;
+        std::vector<std::string> words = {"--headless", "--store", store(),
+                                          scratch.file("script.txt")};
+        std::string program = testing::game_program();
+        if (as_player && running_as_root()) {
+            words.insert(words.begin(),
+                         {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+            program = "setpriv";
+        }
+        testing::ChildOptions options;
+        options.output_file = scratch.file("out.txt");
+        options.error_file = scratch.file("err.txt");
+        int status = 127;
+        {
+            testing::ChildProcess game(program, words, options);
+            if (game.started()) status = game.finish();
+        }
+        GameRun r{status, {}, read(scratch.file("err.txt"))};
         std::istringstream lines(read(scratch.file("out.txt")));
         for (std::string l; std::getline(lines, l);) r.dumps.push_back(l);
         return r;
     }
+    static bool running_as_root() {
+#ifdef _WIN32
+        return false;
+#else
+        return geteuid() == 0;
+#endif
+    }
     bool can_be_player() const {
-        return geteuid() != 0 || std::system("setpriv --help > /dev/null 2>&1") == 0;
+        return !running_as_root() || testing::run_command("setpriv --help > /dev/null 2>&1") == 0;
     }
 
     testing::ScratchFolder scratch;
@@ -118,15 +150,15 @@ TEST(StoreProblemsText, EachProblemIsToldInTheRunsLanguageWithItsFiles) {
 }
 
 TEST_F(StoreProblemsShown, ADamagedFileIsToldOnTheHubOnceWithWhereItWent) {
-    fs::create_directories(store());
-    std::ofstream(settings(), std::ios::binary) << "not settings at all";
+    fs::create_directories(utf8_path(store()));
+    std::ofstream(utf8_path(settings()), std::ios::binary) << "not settings at all";
     const GameRun r = run(kTwoHubOpenings);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 2u);
     const std::string box = messages_of(r.dumps[0]);
     EXPECT_TRUE(has(box, "設定ファイルが壊れていた")) << box;
-    EXPECT_TRUE(has(box, settings())) << box;
-    EXPECT_TRUE(has(box, settings() + ".corrupt-1")) << box;
+    EXPECT_TRUE(has(box, as_in_dump(settings()))) << box;
+    EXPECT_TRUE(has(box, as_in_dump(settings() + ".corrupt-1"))) << box;
     EXPECT_EQ(messages_of(r.dumps[1]), "") << "told once";
     EXPECT_TRUE(has(r.err, "moved it to " + settings() + ".corrupt-1")) << r.err;
     EXPECT_EQ(read(settings() + ".corrupt-1"), "not settings at all");
@@ -137,7 +169,9 @@ TEST_F(StoreProblemsShown, ADamagedFileIsToldOnTheHubOnceWithWhereItWent) {
     EXPECT_EQ(again.err, "");
 }
 
-TEST_F(StoreProblemsShown, AnUnreadableFileAndAFailedSaveAreTold) {
+TEST_F(StoreProblemsShown, LinuxAnUnreadableFileAndAFailedSaveAreTold) {
+    ZOR_LINUX_ONLY("staged by file modes; Windows has access lists in their place");
+#ifndef _WIN32
     if (!can_be_player()) GTEST_SKIP() << "running as root and cannot become another user";
     const struct {
         const char* name;
@@ -161,17 +195,20 @@ TEST_F(StoreProblemsShown, AnUnreadableFileAndAFailedSaveAreTold) {
         ASSERT_EQ(r.dumps.size(), 2u) << c.name;
         const std::string box = messages_of(r.dumps[0]);
         EXPECT_TRUE(has(box, c.box)) << c.name << ": " << box;
-        EXPECT_TRUE(has(box, settings())) << c.name << ": " << box;
+        EXPECT_TRUE(has(box, as_in_dump(settings()))) << c.name << ": " << box;
         EXPECT_EQ(messages_of(r.dumps[1]), "") << c.name << ": told once";
         EXPECT_TRUE(has(r.err, c.line)) << c.name << ": " << r.err;
         chmod(settings().c_str(), 0644);
         EXPECT_EQ(read(settings()), "[1]\nopti2=600\n") << c.name << ": saved over";
     }
+#endif
 }
 
 // A box that a match's end brings up (the hub after it cannot save) takes the answer queued
 // before the match, as a box a click brings up does; without one the run stops on it.
-TEST_F(StoreProblemsShown, AnAnswerQueuedBeforeAMatchAnswersTheBoxItsEndBringsUp) {
+TEST_F(StoreProblemsShown, LinuxAnAnswerQueuedBeforeAMatchAnswersTheBoxItsEndBringsUp) {
+    ZOR_LINUX_ONLY("staged by a folder's mode; Windows has access lists in their place");
+#ifndef _WIN32
     ASSERT_TRUE(geteuid() != 0 || can_be_player()) << "running as root without setpriv";
     const std::vector<std::string> player =
         geteuid() == 0 ? std::vector<std::string>{"setpriv", "--reuid=65534", "--regid=65534",
@@ -204,6 +241,7 @@ TEST_F(StoreProblemsShown, AnAnswerQueuedBeforeAMatchAnswersTheBoxItsEndBringsUp
         chmod(store().c_str(), 0755);
         EXPECT_EQ(status, answered ? 0 : 3) << "a box no answer was queued for stops the run";
     }
+#endif
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The window's one scale and its place: from the display, its usable area and the window
 // manager's decorations, every screen of the game opens at one scale and whole on the display.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +15,10 @@
 #include "platform/forms/window_layout.h"
 #include "screens/help_screen.h"
 #include "screens/register_screens.h"
+#include "tests/support/file_text.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/game_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace zor {
 namespace {
@@ -211,9 +212,7 @@ TEST(WindowFit, TheLargestScreenIsTheLargestOfTheScreensAsShown) {
 // On SDL's offscreen display (1024 x 768): a requested scale too large is told in one line, with
 // the scale used; one that fits is not.
 TEST(WindowFit, AScaleThatDoesNotFitIsToldInOneLine) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zor-fit-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    testing::ScratchFolder dir;
     const struct {
         const char* scale;
         const char* told;  // nullptr: nothing but the benchmark's line
@@ -224,15 +223,13 @@ TEST(WindowFit, AScaleThatDoesNotFitIsToldInOneLine) {
         {"1", nullptr},
     };
     for (const auto& c : cases) {
-        const std::string command =
-            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + dir.string() +
-            " " + ZOR_GAME_EXE + " --scale " + c.scale + " --quit-after-frames 1 2> " +
-            (dir / "err.txt").string();
-        const int status = std::system(command.c_str());
-        EXPECT_EQ(WEXITSTATUS(status), 0) << c.scale;
-        std::ifstream err(dir / "err.txt");
-        std::stringstream text;
-        text << err.rdbuf();
+        testing::ChildOptions options;
+        options.environment = testing::offscreen_window(dir.path());
+        options.error_file = dir.file("err.txt");
+        EXPECT_EQ(
+            testing::run_game_to_end({"--scale", c.scale, "--quit-after-frames", "1"}, options), 0)
+            << c.scale;
+        std::istringstream text(testing::file_text(dir.file("err.txt")));
         std::vector<std::string> lines;
         for (std::string line; std::getline(text, line);) lines.push_back(line);
         // Besides the benchmark's line, which comes first, nothing or the one line told.
@@ -242,7 +239,6 @@ TEST(WindowFit, AScaleThatDoesNotFitIsToldInOneLine) {
             EXPECT_EQ(lines[1], c.told) << c.scale;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

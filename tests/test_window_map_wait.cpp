@@ -1,6 +1,14 @@
 // Showing the window waits for the window system to map it: under a window manager that never
 // does, the start ends within its bound, and SIGTERM is answered while it waits.
 #include <gtest/gtest.h>
+
+#include "tests/support/one_system.h"
+
+#ifdef _WIN32
+TEST(WindowMapWait, X11AWindowNeverMappedEndsTheStartInItsBoundAndSigtermIsAnsweredMeanwhile) {
+    ZOR_LINUX_ONLY("a window manager that never maps, written in Xlib, and SIGTERM");
+}
+#else
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -70,7 +78,7 @@ int wait_for_end(pid_t pid, std::chrono::milliseconds limit) {
     return result;
 }
 
-TEST(WindowMapWait, AWindowNeverMappedEndsTheStartInItsBoundAndSigtermIsAnsweredMeanwhile) {
+TEST(WindowMapWait, X11AWindowNeverMappedEndsTheStartInItsBoundAndSigtermIsAnsweredMeanwhile) {
     ASSERT_TRUE(testing::on_path("Xvfb")) << "no Xvfb (tools/install-deps.sh --with-window-tools)";
     for (const bool terminated : {true, false}) {
         SCOPED_TRACE(terminated ? "SIGTERM while it waits" : "left waiting");
@@ -122,3 +130,4 @@ TEST(WindowMapWait, AWindowNeverMappedEndsTheStartInItsBoundAndSigtermIsAnswered
 
 }  // namespace
 }  // namespace zor
+#endif

@@ -1,9 +1,12 @@
 // The window's scale and fullscreen state kept between runs in window.ini, beside the game's
 // own file, which keeps only the game's keys.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -12,11 +15,16 @@
 #include <string>
 
 #include "platform/forms/window_memory.h"
+#include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
 #include "tests/support/file_text.h"
-#include "tests/support/own_display.h"
+#include "tests/support/one_system.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/within.h"
+
+#ifndef _WIN32
+#include "tests/support/own_display.h"
+#endif
 
 namespace zor {
 namespace {
@@ -24,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string read_all(const std::filesystem::path& path) {
+std::string read_all(const std::string& path) {
     return ::zor::testing::file_text(path);
 }
 
@@ -46,7 +54,7 @@ TEST(WindowMemory, ReadsWhatItWroteAndNothingOutOfRange) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "no file");
         testing::ScratchFolder folder;
-        if (c.file) std::ofstream(folder.file("window.ini"), std::ios::binary) << c.file;
+        if (c.file) std::ofstream(utf8_path(folder.file("window.ini")), std::ios::binary) << c.file;
         SettingsStore store(folder.path(), [](const std::string&) {});
         const WindowMemory m = recall_window(store);
         EXPECT_EQ(m.scale, c.scale);
@@ -54,7 +62,7 @@ TEST(WindowMemory, ReadsWhatItWroteAndNothingOutOfRange) {
     }
     // A round trip through the file, by a second store as the next run reads it.
     testing::ScratchFolder folder;
-    std::ofstream(folder.file("ZOR.ini"), std::ios::binary) << "[1]\r\nopti2=600\r\n";
+    std::ofstream(utf8_path(folder.file("ZOR.ini")), std::ios::binary) << "[1]\r\nopti2=600\r\n";
     const std::string game_file = read_all(folder.file("ZOR.ini"));
     for (const WindowMemory m : {WindowMemory{5, true}, WindowMemory{1, false}}) {
         SettingsStore writer(folder.path());
@@ -68,7 +76,11 @@ TEST(WindowMemory, ReadsWhatItWroteAndNothingOutOfRange) {
 
 // Real runs in a window: what one run chose, the next opens with; the command line wins for
 // its run; a kept scale too large for the display is capped by the fit.
-TEST(WindowMemory, TheNextRunOpensAsTheLastLeftIt) {
+TEST(WindowMemory, X11TheNextRunOpensAsTheLastLeftIt) {
+    ZOR_LINUX_ONLY(
+        "fullscreen through an X window manager of the test's own (own_display.h "
+        "forks it), SIGTERM, and a settings folder the test picks");
+#ifndef _WIN32
     const std::string missing = testing::missing_window_tools({"openbox", "xprop"});
     ASSERT_EQ(missing, "");
     testing::OwnDisplay display;  // 1280 x 1024: the largest screen (480 x 349 px) fits at 2
@@ -131,7 +143,7 @@ TEST(WindowMemory, TheNextRunOpensAsTheLastLeftIt) {
         EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments;
         return geometry;
     };
-    const fs::path window_ini = fs::path(home.path()) / "zorubaton" / "window.ini";
+    const std::string window_ini = join_path(join_path(home.path(), "zorubaton"), "window.ini");
     auto kept = [&](const char* what) {
         return read_all(window_ini).find(what) != std::string::npos;
     };
@@ -147,9 +159,11 @@ TEST(WindowMemory, TheNextRunOpensAsTheLastLeftIt) {
     EXPECT_EQ(run("--scale 4 --fullscreen", 0), "1280x1024");
     EXPECT_TRUE(kept("scale=4") && kept("fullscreen=0")) << read_all(window_ini);
     EXPECT_EQ(run("", 0), "840x638") << "the kept 4 capped by the display";
-    const std::string game_file = read_all(fs::path(home.path()) / "zorubaton" / "ZOR.ini");
+    const std::string game_file =
+        read_all(join_path(join_path(home.path(), "zorubaton"), "ZOR.ini"));
     EXPECT_EQ(game_file.find("scale"), std::string::npos) << game_file;
     EXPECT_EQ(game_file.find("fullscreen"), std::string::npos) << game_file;
+#endif
 }
 
 }  // namespace

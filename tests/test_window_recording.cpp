@@ -1,7 +1,18 @@
 // A run played in a real window (an X server of its own, keys and clicks sent as a player's)
 // and recorded there replays through the headless driver to the same final state.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/one_system.h"
+
+#ifdef _WIN32
+TEST(WindowRecording, X11AWindowRunReplaysHeadlessToTheSameState) {
+    ZOR_LINUX_ONLY(
+        "needs an X server and window manager of the test's own, started by fork() in "
+        "own_display.h; the Windows window under Xvfb is played by "
+        "tools/windows/test-installed.sh");
+}
+#else
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,7 +118,7 @@ std::string without_cues(std::string dump) {
     return dump.substr(0, at) + "}";
 }
 
-TEST_F(WindowRecording, AWindowRunReplaysHeadlessToTheSameState) {
+TEST_F(WindowRecording, X11AWindowRunReplaysHeadlessToTheSameState) {
     ASSERT_EQ(testing::missing_window_tools({"import"}), "");
     testing::OwnDisplay display;
     ASSERT_NE(display.name(), "") << display.problem();
@@ -189,3 +200,4 @@ TEST_F(WindowRecording, AWindowRunReplaysHeadlessToTheSameState) {
 
 }  // namespace
 }  // namespace zor
+#endif

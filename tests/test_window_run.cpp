@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/paths.h"
 #include "platform/sdl/draw/sdl_screenshot.h"
+#include "tests/support/file_text.h"
+#include "tests/support/game_process.h"
+#include "tests/support/one_system.h"
+#include "tests/support/scratch_folder.h"
 
 namespace zor {
 namespace {
@@ -18,26 +26,22 @@ namespace fs = std::filesystem;
 
 // The desktop path end to end on SDL's offscreen display: window, renderer, fonts, audio.
 TEST(WindowRun, StartsPresentsFramesAndEndsQuietly) {
-    const fs::path dir = fs::temp_directory_path() / ("zor-window-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string command =
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + dir.string() + " " +
-        ZOR_GAME_EXE + " --scale 2 --quit-after-frames 1 2> " + (dir / "err.txt").string();
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream err(dir / "err.txt");
-    std::stringstream text;
-    text << err.rdbuf();
+    testing::ScratchFolder dir;
+    testing::ChildOptions options;
+    options.environment = testing::offscreen_window(dir.path());
+    options.error_file = dir.file("err.txt");
+    EXPECT_EQ(testing::run_game_to_end({"--scale", "2", "--quit-after-frames", "1"}, options), 0);
     // Only the benchmark's own line: nothing else is printed on a normal run.
-    const std::string out = text.str();
+    const std::string out = testing::file_text(dir.file("err.txt"));
     EXPECT_EQ(out.rfind("zorubaton: first frame presented ", 0), 0u) << out;
     EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
-    fs::remove_all(dir);
 }
 
 // Started where there is no screen, the game says so once and fails, instead of running unseen
 // on SDL's fallback driver; a driver named on purpose is still obeyed.
-TEST(WindowRun, WithoutADisplayOneLineAndStatusOne) {
+TEST(WindowRun, LinuxWithoutADisplayOneLineAndStatusOne) {
+    ZOR_LINUX_ONLY("a Windows program always has the desktop to open its window on");
+#ifndef _WIN32
     const fs::path dir = fs::temp_directory_path() / ("zor-nodisplay-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const struct {
@@ -63,9 +67,10 @@ TEST(WindowRun, WithoutADisplayOneLineAndStatusOne) {
         EXPECT_EQ(out.find('\n'), out.size() - 1) << c.environment << ": " << out;
     }
     fs::remove_all(dir);
+#endif
 }
 
-std::string read_all(const fs::path& path) {
+[[maybe_unused]] std::string read_all(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -73,7 +78,9 @@ std::string read_all(const fs::path& path) {
 }
 
 // The fonts fontconfig knows are only those linked into a folder of the test's own.
-TEST(WindowRun, WithoutTheIpaFontsAnotherJapaneseFontOrOneLineAndStatus1) {
+TEST(WindowRun, LinuxWithoutTheIpaFontsAnotherJapaneseFontOrOneLineAndStatus1) {
+    ZOR_LINUX_ONLY("fontconfig's choice; the Windows program opens the fonts beside itself");
+#ifndef _WIN32
     const fs::path dir = fs::temp_directory_path() / ("zor-fonts-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path mincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
@@ -137,6 +144,7 @@ TEST(WindowRun, WithoutTheIpaFontsAnotherJapaneseFontOrOneLineAndStatus1) {
         fs::remove(png);
     }
     fs::remove_all(dir);
+#endif
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ private:
             if (options_.shot_folder.empty())
                 throw ScriptError{"shot " + name +
                                   ": pictures are written only into the folder --shots names"};
-            if (name == "." || name == ".." || name.find('/') != std::string::npos)
+            if (!is_plain_file_name(name))
                 throw ScriptError{"shot " + name + ": a file name within the --shots folder"};
             const std::string path = join_path(options_.shot_folder, name);
             Form* form = host_.active_form();

@@ -35,6 +35,10 @@ std::string join_path(const std::string& folder, const std::string& name) {
     return folder.back() == sep ? folder + name : folder + sep + name;
 }
 
+bool is_plain_file_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
 bool file_exists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -15,6 +15,9 @@ std::string data_folder(const std::string& probe_file);
 
 // folder + separator + name.
 std::string join_path(const std::string& folder, const std::string& name);
+// Whether `name`, joined to a folder, names a file in that folder itself: no separator, no
+// drive, neither "." nor "..".
+bool is_plain_file_name(const std::string& name);
 
 bool file_exists(const std::string& path);
 

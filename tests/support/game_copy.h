@@ -1,19 +1,14 @@
 // A copy of the game binary in its headless driver, fed its script a few lines at a time.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "tests/support/within.h"
+#include "tests/support/game_process.h"
 
 namespace zor::testing {
 
@@ -21,29 +16,9 @@ namespace zor::testing {
 class Copy {
 public:
     // `before` runs the game through another program (setpriv), or nothing.
-    Copy(const std::string& store, const std::string& now, std::vector<std::string> before = {}) {
-        int in[2], out[2];
-        // Close-on-exec: a later copy must not hold this one's input open.
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            std::vector<std::string> words = std::move(before);
-            words.insert(words.end(), {ZOR_GAME_EXE, "--headless", "--seed", "11", "--now", now,
-                                       "--store", store});
-            std::vector<char*> argv;
-            argv.reserve(words.size() + 1);
-            for (std::string& w : words) argv.push_back(w.data());
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = fdopen(in[1], "w");
-        from_ = fdopen(out[0], "r");
-    }
+    Copy(const std::string& store, const std::string& now,
+         const std::vector<std::string>& before = {})
+        : process_(program_of(before), arguments_of(before, store, now)) {}
     ~Copy() { finish(); }
 
     // Runs the lines and waits until the copy has done them: the dump after them.
@@ -53,47 +28,51 @@ public:
     }
     // Hands the copy the lines without waiting for it.
     void send(const std::string& lines) {
-        std::fputs((lines + "dump\n").c_str(), to_);
-        std::fflush(to_);
+        if (!process_.input()) return;
+        std::fputs((lines + "dump\n").c_str(), process_.input());
+        std::fflush(process_.input());
     }
     // Whether the copy has printed what it was sent, without waiting.
-    bool answered() const {
-        pollfd ready{fileno(from_), POLLIN, 0};
-        return poll(&ready, 1, 0) == 1;
-    }
+    bool answered() const { return process_.answered(); }
     // Waits until the copy has done what it was sent: the dump after it.
     std::string done() {
         char buffer[1 << 16];
         std::string line;
-        while (std::fgets(buffer, sizeof buffer, from_)) {
+        while (process_.output() && std::fgets(buffer, sizeof buffer, process_.output())) {
             line += buffer;
             if (line.back() == '\n') break;
         }
         if (line.empty()) ADD_FAILURE() << "the copy ended early";
         return line;
     }
-    pid_t pid() const { return pid_; }
+    long pid() const { return process_.id(); }
+    // It ends once its input closes; one that does not is stopped.
     int finish() {
-        if (pid_ <= 0) return status_;
-        std::fclose(to_);
-        std::fclose(from_);
-        // It ends once its input closes; one that does not is stopped.
-        int status = 0;
-        if (!within(std::chrono::seconds(60),
-                    [&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) {
-            ADD_FAILURE() << "the copy did not end in 60 s after its input closed";
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
-        pid_ = 0;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        if (finished_) return status_;
+        finished_ = true;
+        status_ = process_.finish(std::chrono::seconds(60));
+        if (status_ == 128)
+            ADD_FAILURE() << "the copy did not exit by itself within 60 s of its input closing";
         return status_;
     }
 
 private:
-    pid_t pid_ = -1;
-    std::FILE* to_ = nullptr;
-    std::FILE* from_ = nullptr;
+    static std::string program_of(const std::vector<std::string>& before) {
+        return before.empty() ? game_program() : before.front();
+    }
+    static std::vector<std::string> arguments_of(const std::vector<std::string>& before,
+                                                 const std::string& store, const std::string& now) {
+        std::vector<std::string> words;
+        if (!before.empty()) {
+            words.assign(before.begin() + 1, before.end());
+            words.push_back(game_program());
+        }
+        words.insert(words.end(), {"--headless", "--seed", "11", "--now", now, "--store", store});
+        return words;
+    }
+
+    ChildProcess process_;
+    bool finished_ = false;
     int status_ = -1;
 };
 

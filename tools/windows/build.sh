@@ -27,7 +27,7 @@ for dll in SDL2 SDL2_ttf SDL2_mixer libfreetype libharfbuzz libpng16 libzlib1; d
   cp "$win/deps/prefix/bin/$dll.dll" "$dist/"
 done
 "$triple-strip" "$dist"/*.exe "$dist"/*.dll
-cp "$win"/cmake/{snd.wav,boo.wav,music1.mid,music1.wav} "$dist/"
+cp "$win"/cmake/{snd.wav,boo.wav,music1.mid,music1.ogg} "$dist/"
 cp "$win"/cmake/fonts/{ipag.ttf,ipagp.ttf,ipam.ttf,LICENSE.txt} "$dist/fonts/"
 for package in libsdl2 libsdl2-ttf libsdl2-mixer freetype harfbuzz libpng1.6 zlib; do
   src=$(find "$win/deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -1)

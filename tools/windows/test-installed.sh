@@ -61,7 +61,7 @@ timeout 120 wine "$setup" /S >"$work/setup.log" 2>&1 || fail "the setup program 
 timeout 60 wineserver -w
 [[ -f $program/zorubaton.exe ]] || fail "nothing installed in $program"
 [[ -f $shortcut ]] || fail "no Start-menu entry $shortcut"
-for f in SDL2.dll music1.wav fonts/ipag.ttf README.txt uninstall.exe; do
+for f in SDL2.dll music1.ogg fonts/ipag.ttf README.txt uninstall.exe; do
   [[ -f $program/$f ]] || fail "the installed program lacks $f"
 done
 echo "test-installed: installed in $(basename "$program") with its Start-menu entry"

@@ -36,6 +36,12 @@ std::string join_path(const std::string& folder, const std::string& name) {
     return last == '\\' || last == '/' ? folder + name : folder + '\\' + name;
 }
 
+bool is_plain_file_name(const std::string& name) {
+    // Either slash separates, and a colon names a drive ("C:x") or a stream ("x:y").
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\:") == std::string::npos;
+}
+
 bool file_exists(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(wide_text(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
