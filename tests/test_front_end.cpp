@@ -575,7 +575,9 @@ TEST_F(FrontEnd, AHubOpeningWhileAnotherCopyHoldsTheLockOpensAndSavesAtTheNextOp
 TEST(FrontEndOnAPage, TheHelpSaysWhereTheSettingsAreKept) {
     testing::HostFixture f;
     Services services = f.make_services();
-    services.store_place = "このブラウザの中";
+    services.store_place = [](Language l) {
+        return l == Language::English ? "in this browser" : "このブラウザの中";
+    };
     Host host(services);
     Module1 shared;
     SpriteBank bank;

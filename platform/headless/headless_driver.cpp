@@ -2,13 +2,16 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string>
 
 #include "platform/formats/json_writer.h"
+#include "platform/formats/port_messages.h"
 #include "platform/formats/printable_text.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control.h"
@@ -39,6 +42,13 @@ struct ScriptError {
 };
 
 struct OutputLost {};
+
+// A time as a stream writes a double: six digits at most, no trailing zeros.
+std::string number_text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 bool parse_number(const std::string& text, double max, double& out) {
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
@@ -80,7 +90,9 @@ public:
                 if (reader.number() == 2 && line == kRecordingMark) recording = true;
                 if (line == kRecordingEnd) recording = false;
                 if (read == ScriptReader::Result::bad) {
-                    err << "zorubaton: script line " << reader.number() << " " << reader.problem()
+                    err << "zorubaton: "
+                        << message(Message::script_line_problem,
+                                   {std::to_string(reader.number()), reader.problem()})
                         << "\n";
                     return 2;
                 }
@@ -88,7 +100,9 @@ public:
                 try {
                     command(line, out);
                 } catch (const ScriptError& e) {
-                    err << "zorubaton: script line " << reader.number() << ": " << printable(e.what)
+                    err << "zorubaton: "
+                        << message(Message::script_line_error,
+                                   {std::to_string(reader.number()), printable(e.what)})
                         << "\n";
                     return 2;
                 } catch (const OutputLost&) {
@@ -98,8 +112,8 @@ public:
                 if (step_.ended()) return finish(out, err, reader.number());
             }
             if (recording)
-                err << "zorubaton: the recording ends here, at " << now_ms()
-                    << " ms, without its end line: the run that made it was cut short\n";
+                err << "zorubaton: "
+                    << message(Message::recording_cut_short, {number_text(now_ms())}) << "\n";
             return 0;
         }
     }
@@ -127,8 +141,9 @@ private:
     // A dump nobody received is a failed run, never a quiet success.
     static int output_failed(std::ostream& err, int line) {
         const int error = errno;
-        err << "zorubaton: cannot write the output";
-        if (line > 0) err << " of script line " << line;
+        err << "zorubaton: "
+            << (line > 0 ? message(Message::output_lost_at_line, {std::to_string(line)})
+                         : message(Message::output_lost));
         if (error != 0) err << ": " << std::strerror(error);
         err << "\n";
         return 4;
@@ -138,7 +153,8 @@ private:
     int unanswered(std::ostream& err) {
         const MessageBoxRequest* box = step_.unanswered_box();
         if (!box) return 0;
-        err << "zorubaton: a message box has no answer queued: " << printable(box->text) << "\n";
+        err << "zorubaton: " << message(Message::box_without_answer, {printable(box->text)})
+            << "\n";
         return 3;
     }
 
@@ -245,8 +261,7 @@ int run_headless(Application& app, const HeadlessOptions& options, std::istream&
                  std::ostream& out, std::ostream& err) {
     DateTime start;
     if (!parse_date_time(options.now, start)) {
-        err << "zorubaton: --now wants \"YYYY/MM/DD HH:MM:SS\", not \"" << printable(options.now)
-            << "\"\n";
+        err << "zorubaton: " << message(Message::now_wrong, {printable(options.now)}) << "\n";
         return 2;
     }
     Run run(app, options, start);

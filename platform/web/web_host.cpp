@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/formats/port_messages.h"
 #include "platform/forms/application.h"
 #include "platform/forms/core_step.h"
 #include "platform/forms/form.h"
@@ -22,11 +23,24 @@
 namespace zor {
 namespace {
 
+// The browser's first language, read by the same rule as a locale's name.
+Language browser_language() {
+    char name[64] = {};
+    EM_ASM(
+        {
+            const first = (navigator.languages && navigator.languages[0]) || navigator.language;
+            if (first) stringToUTF8(first, $0, $1);
+        },
+        name, static_cast<int>(sizeof name));
+    return language_of_locale(name, Language::English);
+}
+
 class Page {
 public:
     Page(Application& app, const PageOptions& options) : app_(app), options_(options) {}
 
     bool start() {
+        set_locale_message_language(language_);
         std::string problem;
         if (!view_.start(problem)) {
             std::cerr << "zorubaton: " << problem << "\n";
@@ -71,6 +85,7 @@ private:
         s.store_folder = default_store_folder();
         s.program_folder = options_.program_folder;
         s.store_place = options_.store_place;
+        s.language = language_;
         s.seed = options_.seed;
         s.same_seed_every_arena = true;
         s.step.keys_as_chosen = true;
@@ -102,6 +117,7 @@ private:
 
     Application& app_;
     PageOptions options_;
+    const Language language_ = browser_language();
     SteadyClock clock_;  // the page's real time; the session's clock follows it
     int64_t last_frame_us_ = 0;
     SdlView view_;

@@ -1,0 +1,225 @@
+#include "platform/formats/port_messages.h"
+
+#include <atomic>
+#include <cstddef>
+#include <iterator>
+
+namespace zor {
+namespace {
+
+struct Entry {
+    Message id;
+    const char* english;
+    const char* japanese;
+};
+
+using M = Message;
+
+// {1}, {2}… are the parts in the order the caller gives them; each language puts them where
+// its sentence wants them.
+constexpr Entry kMessages[] = {
+    {M::unknown_option, "unknown option {1} (zorubaton --help lists the options)",
+     "{1} というオプションはありません（zorubaton --help でオプションの一覧が出ます）"},
+    {M::one_script_at_most, "one script at most, not {1} and {2}",
+     "スクリプトは一つまでです（{1} と {2} の二つがあります）"},
+    {M::value_missing, "{1} wants {2} after it", "{1} のあとには{2}が要ります"},
+    {M::value_wrong, "{1} {2}: wants {3}", "{1} {2}: {3}を指定してください"},
+    {M::only_for_the_window, "{1} is for the window, not --headless",
+     "{1} はウィンドウのためのもので、--headless とは使えません"},
+    {M::only_with_headless, "{1} goes with --headless", "{1} は --headless と使います"},
+    {M::script_without_headless, "a script ({1}) runs only with --headless",
+     "スクリプト（{1}）は --headless でだけ実行します"},
+    {M::args_line_unclosed_quote, "its # args: line has an unclosed quote",
+     "# args: の行の引用符が閉じていません"},
+    {M::args_line_other_option, "its # args: line may hold only --seed N and --now \"...\", not {1}",
+     "# args: の行に書けるのは --seed N と --now \"...\" だけです（{1} は書けません）"},
+    {M::cannot_read_folder, "cannot read {1}: it is a folder", "{1} を読めません: フォルダです"},
+    {M::cannot_read, "cannot read {1}", "{1} を読めません"},
+
+    {M::no_display,
+     "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it from a desktop session, "
+     "or use --headless",
+     "画面がありません（DISPLAY も WAYLAND_DISPLAY も設定されていません）。デスクトップの"
+     "セッションから起動するか、--headless を使ってください"},
+    {M::cannot_start_display, "cannot start the display: {1}", "画面を使い始められません: {1}"},
+    {M::display_fell_back, "no display could be opened (SDL fell back to its {1} driver)",
+     "画面を開けませんでした（SDL は表示のない {1} ドライバに切り替えました）"},
+    {M::cannot_open_window, "cannot open a window: {1}", "ウィンドウを開けません: {1}"},
+    {M::cannot_draw_in_window, "cannot draw in the window: {1}", "ウィンドウに描けません: {1}"},
+    {M::window_not_shown, "the window system did not show the window within {1} ms; giving up",
+     "ウィンドウシステムが {1} ms のうちにウィンドウを表示しなかったので、終了します"},
+    {M::scale_does_not_fit, "--scale {1} does not fit the desktop ({2}x{3} usable); using {4}",
+     "--scale {1} はデスクトップ（使える広さ {2}x{3}）に収まらないので、{4} にします"},
+    {M::cannot_record_into, "cannot record into {1}: {2}", "{1} に記録できません: {2}"},
+    {M::cannot_write_recording, "cannot write the recording {1}: {2}",
+     "記録 {1} を書けません: {2}"},
+    {M::record_exists, "it exists (--replace-record to write over it)",
+     "すでにあります（上書きするには --replace-record）"},
+    {M::record_is_link, "it is a link, which is never followed",
+     "リンクです（リンクの先には書きません）"},
+    {M::not_a_regular_file, "not a regular file", "通常のファイルではありません"},
+    {M::record_would_block, "it would block", "書き込むと止まってしまいます"},
+    {M::first_frame_presented, "first frame presented {1} ms after start, monotonic {2} ms",
+     "最初のフレームを起動の {1} ms 後に表示（単調時計 {2} ms）"},
+
+    {M::cannot_start_fonts, "cannot start SDL_ttf: {1}", "SDL_ttf を使い始められません: {1}"},
+    {M::no_japanese_font, "no installed font covers Japanese; install fonts-ipafont-gothic",
+     "日本語を表示できるフォントがありません。fonts-ipafont-gothic をインストールしてください"},
+    {M::cannot_open_font, "cannot open font {1}: {2}", "フォント {1} を開けません: {2}"},
+
+    {M::no_audio_device, "no audio device ({1}); playing silently",
+     "音声デバイスがありません（{1}）。音なしで続けます"},
+    {M::cannot_play, "cannot play {1}: {2}", "{1} を再生できません: {2}"},
+    {M::no_such_file, "no such file", "ファイルがありません"},
+    {M::not_midi, "not a Standard MIDI File", "標準 MIDI ファイルではありません"},
+    {M::synth_stops_tune, "the synth stops it at once", "シンセサイザーがすぐに止めます"},
+    {M::synth_stops_tune_saying, "the synth stops it at once: {1}",
+     "シンセサイザーがすぐに止めます: {1}"},
+    {M::synth_says_about_file,
+     "{1}: the synth says: {2} (its further messages about this file are not shown)",
+     "{1}: シンセサイザーのメッセージ: {2}（このファイルについてのこの先のメッセージは出しません）"},
+    {M::synth_says, "the synth says: {1} (its further messages are not shown)",
+     "シンセサイザーのメッセージ: {1}（この先のメッセージは出しません）"},
+    {M::synth_words, " (the synth: {1})", "（シンセサイザー: {1}）"},
+    {M::tune_holds_no_notes, "the tune holds no notes", "曲に音符がありません"},
+    {M::tune_too_dense, "more than {1} events within {2} ms, too dense for the synth",
+     "{2} ms のうちに {1} を超えるイベントがあり、シンセサイザーには多すぎます"},
+    {M::sound_too_large, "the sound would take {1} MiB decoded (at most {2})",
+     "展開すると {1} MiB になります（{2} まで）"},
+    {M::rendering_missing, "cannot play {1}: its rendering {2} is missing",
+     "{1} を再生できません: 書き出した音 {2} がありません"},
+    {M::rendering_unreadable, "cannot play {1}: its rendering {2} {3}",
+     "{1} を再生できません: 書き出した音 {2}: {3}"},
+    {M::rendering_not_wave_or_ogg, "cannot play {1}: {2} is neither a WAVE nor an Ogg Vorbis file",
+     "{1} を再生できません: {2} は WAVE でも Ogg Vorbis でもありません"},
+    {M::no_soundfont, "no General MIDI soundfont found; install timgm6mb-soundfont",
+     "General MIDI のサウンドフォントがありません。timgm6mb-soundfont をインストールしてください"},
+    {M::soundfont_missing, "soundfont {1}: no such file; skipped",
+     "サウンドフォント {1}: ファイルがないので使いません"},
+    {M::soundfont_unreadable, "soundfont {1} {2}; skipped",
+     "サウンドフォント {1}: {2}。使いません"},
+    {M::soundfont_not_sf2, "soundfont {1} is not a SoundFont 2 file; skipped",
+     "サウンドフォント {1} は SoundFont 2 のファイルではないので使いません"},
+
+    {M::file_not_regular, "is not a regular file", "通常のファイルではありません"},
+    {M::file_cannot_be_opened, "cannot be opened: {1}", "開けません: {1}"},
+    {M::file_cannot_be_read, "cannot be read: {1}", "読めません: {1}"},
+    {M::file_cannot_be_examined, "cannot be examined: {1}", "調べられません: {1}"},
+    {M::file_larger_than, "is larger than {1}", "{1} より大きいファイルです"},
+    {M::no_settings_folder,
+     "no settings folder: HOME is unset or not an absolute path, and so is XDG_CONFIG_HOME; "
+     "settings will not be saved",
+     "設定フォルダがありません: HOME も XDG_CONFIG_HOME も設定されていないか、絶対パスでは"
+     "ありません。設定は保存しません"},
+    {M::settings_unreadable, "settings file {1} {2}; starting with defaults, and it will not be "
+                             "saved over",
+     "設定ファイル {1}: {2}。初期値で始め、このファイルには保存しません"},
+    {M::settings_too_large, "holds more than {1} of settings, too much to save back",
+     "{1} を超える設定があり、保存し直せません"},
+    {M::settings_damaged_moved, "settings file {1} is damaged ({2}); moved it to {3}",
+     "設定ファイル {1} が壊れています（{2}）。{3} へよけました"},
+    {M::settings_damaged_not_moved,
+     "settings file {1} is damaged ({2}) and could not be moved to {1}.corrupt-N: {3}",
+     "設定ファイル {1} が壊れていて（{2}）、{1}.corrupt-N へよけられませんでした: {3}"},
+    {M::settings_previous_save_read, "; read the previous save {1} in its place",
+     "。代わりに前回の保存 {1} を読みました"},
+    {M::settings_lock_file_unread, "{1} could not be read", "{1} を読めませんでした"},
+    {M::settings_lock_file_unread_at_start, "{1} could not be read at start",
+     "{1} を起動のときに読めませんでした"},
+    {M::settings_exceed_limit, "the settings exceed 1 MiB", "設定が 1 MiB を超えています"},
+    {M::settings_saved_without_backup,
+     "saved settings to {1}, but could not keep the previous ones ({2})",
+     "設定を {1} に保存しましたが、前回のものを残せませんでした（{2}）"},
+    {M::settings_not_saved_busy, "did not save settings to {1} ({2}); will try again at the next "
+                                 "save",
+     "設定を {1} に保存しませんでした（{2}）。次の保存でもう一度試みます"},
+    {M::settings_not_saved_retry, "could not save settings to {1} ({2}); will try again",
+     "設定を {1} に保存できませんでした（{2}）。もう一度試みます"},
+    {M::settings_not_saved_unchanged,
+     "could not save settings to {1} ({2}); the file on disk is unchanged",
+     "設定を {1} に保存できませんでした（{2}）。ディスクのファイルは元のままです"},
+    {M::lock_file_cannot_open, "cannot open the lock file {1}: {2}",
+     "ロックファイル {1} を開けません: {2}"},
+    {M::lock_cannot_lock, "cannot lock {1}: {2}", "{1} をロックできません: {2}"},
+    {M::lock_held_by_another, "another copy holds {1} for over {2}",
+     "ほかのゾルバトンが {1} を {2} より長く使っています"},
+
+    {M::store_folder_unusable, "cannot use {1} as the store folder: {2}",
+     "{1} を設定フォルダとして使えません: {2}"},
+    {M::store_folder_not_a_folder, "cannot use {1} as the store folder: it is not a folder",
+     "{1} を設定フォルダとして使えません: フォルダではありません"},
+    {M::temporary_base_not_a_folder, "{1} is not a folder; give a store folder with --store DIR",
+     "{1} はフォルダではありません。--store DIR で設定フォルダを指定してください"},
+    {M::temporary_base_missing, "{1} does not exist; give a store folder with --store DIR",
+     "{1} がありません。--store DIR で設定フォルダを指定してください"},
+    {M::store_folder_cannot_make, "cannot make a store folder in {1}: {2}; give one with --store DIR",
+     "{1} に設定フォルダを作れません: {2}。--store DIR で指定してください"},
+    {M::script_line_problem, "script line {1} {2}", "スクリプトの {1} 行目: {2}"},
+    {M::script_line_error, "script line {1}: {2}", "スクリプトの {1} 行目: {2}"},
+    {M::script_line_too_long, "longer than {1} bytes", "{1} バイトより長い行です"},
+    {M::script_line_control_byte, "holds a control byte ({1})", "制御文字（{1}）があります"},
+    {M::recording_cut_short,
+     "the recording ends here, at {1} ms, without its end line: the run that made it was cut "
+     "short",
+     "記録は {1} ms のここで、終わりの行なしに終わります: 記録した実行が途中で切れました"},
+    {M::output_lost, "cannot write the output", "出力を書けません"},
+    {M::output_lost_at_line, "cannot write the output of script line {1}",
+     "スクリプトの {1} 行目の出力を書けません"},
+    {M::box_without_answer, "a message box has no answer queued: {1}",
+     "メッセージボックスへの答えが用意されていません: {1}"},
+    {M::now_wrong, "--now wants \"YYYY/MM/DD HH:MM:SS\", not \"{1}\"",
+     "--now には \"YYYY/MM/DD HH:MM:SS\" の形の日時を指定してください（\"{1}\" ではなく）"},
+};
+
+constexpr bool every_message_in_its_place() {
+    for (std::size_t i = 0; i < std::size(kMessages); ++i)
+        if (static_cast<std::size_t>(kMessages[i].id) != i) return false;
+    return static_cast<std::size_t>(kMessageCount) == std::size(kMessages);
+}
+static_assert(every_message_in_its_place(), "one entry per message, in the enum's order");
+
+constexpr int kNone = -1;
+std::atomic<int> g_locale{static_cast<int>(Language::English)};
+std::atomic<int> g_chosen{kNone};
+
+}  // namespace
+
+void set_locale_message_language(Language language) {
+    g_locale.store(static_cast<int>(language));
+}
+
+void set_chosen_message_language(std::optional<Language> language) {
+    g_chosen.store(language ? static_cast<int>(*language) : kNone);
+}
+
+Language message_language() {
+    const int chosen = g_chosen.load();
+    return static_cast<Language>(chosen != kNone ? chosen : g_locale.load());
+}
+
+std::string message(Message id, std::initializer_list<std::string_view> parts) {
+    return message_in(message_language(), id, parts);
+}
+
+std::string message_in(Language language, Message id,
+                       std::initializer_list<std::string_view> parts) {
+    const Entry& e = kMessages[static_cast<std::size_t>(id)];
+    const std::string_view text = language == Language::English ? e.english : e.japanese;
+    std::string out;
+    out.reserve(text.size() + 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        // Only "{digit}" is a place for a part; any other brace is the text's own.
+        if (c == '{' && i + 2 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9' &&
+            text[i + 2] == '}') {
+            const auto n = static_cast<std::size_t>(text[i + 1] - '1');
+            if (n < parts.size()) out += parts.begin()[n];
+            i += 2;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace zor
