@@ -100,6 +100,20 @@ enum class Message {
     output_lost,
     output_lost_at_line,
     box_without_answer,
+    script_needs_frame_timer,
+    script_one_argument,
+    script_no_argument,
+    script_bad_wait,
+    script_bad_ticks,
+    script_unknown_key,
+    script_no_control,
+    script_answer_words,
+    script_shot_needs_name,
+    script_shot_without_folder,
+    script_shot_within_folder,
+    script_shot_no_screen,
+    script_shot_no_renderer,
+    script_unknown_command,
     now_wrong,  // the last: kMessageCount counts from it
 };
 constexpr int kMessageCount = static_cast<int>(Message::now_wrong) + 1;

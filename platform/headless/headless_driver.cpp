@@ -163,7 +163,7 @@ private:
 
     void ticks(long long n) {
         if (!step_.run_frame_ticks(n, kTicksIdleLimitUs))
-            throw ScriptError{"'ticks' needs a screen with a frame timer"};
+            throw ScriptError{message(Message::script_needs_frame_timer, {"ticks"})};
     }
 
     void command(const std::string& line, std::ostream& out) {
@@ -173,19 +173,21 @@ private:
         std::getline(in, extra);
         const bool has_extra = extra.find_first_not_of(" \t") != std::string::npos;
         auto need_one_argument = [&] {
-            if (arg.empty() || has_extra) throw ScriptError{"'" + verb + "' takes one argument"};
+            if (arg.empty() || has_extra)
+                throw ScriptError{message(Message::script_one_argument, {verb})};
         };
         if (verb == "wait") {
             need_one_argument();
             double ms;
-            if (!parse_number(arg, kMaxWaitMs, ms)) throw ScriptError{"bad wait time: " + arg};
+            if (!parse_number(arg, kMaxWaitMs, ms))
+                throw ScriptError{message(Message::script_bad_wait, {arg})};
             // Rounded: 1.005 ms is 1004.99... in binary, and the recorder wrote 1005 us.
             step_.step(now_us() + std::llround(ms * 1000));
         } else if (verb == "ticks") {
             need_one_argument();
             double n;
             if (!parse_number(arg, kMaxTicks, n) || n != static_cast<long long>(n))
-                throw ScriptError{"bad tick count: " + arg};
+                throw ScriptError{message(Message::script_bad_ticks, {arg})};
             ticks(static_cast<long long>(n));
         } else if (verb == "trace") {
             need_one_argument();
@@ -199,13 +201,14 @@ private:
         } else if (verb == "key") {
             need_one_argument();
             int code, shift;
-            if (!parse_key(arg, code, shift)) throw ScriptError{"unknown key: " + arg};
+            if (!parse_key(arg, code, shift))
+                throw ScriptError{message(Message::script_unknown_key, {arg})};
             step_.step(StepEvent::key_down(code, shift), now_us());
         } else if (verb == "click") {
             need_one_argument();
             Form* form = host_.active_form();
             Control* c = form ? form->find_control(arg) : nullptr;
-            if (!c) throw ScriptError{"no control " + arg + " on the active screen"};
+            if (!c) throw ScriptError{message(Message::script_no_control, {arg})};
             step_.click(*c);
         } else if (verb == "answer") {
             need_one_argument();
@@ -214,9 +217,9 @@ private:
             else if (arg == "Cancel")
                 step_.queue_answer(MessageBoxAnswer::Cancel);
             else
-                throw ScriptError{"answer takes OK or Cancel"};
+                throw ScriptError{message(Message::script_answer_words)};
         } else if (verb == "dump") {
-            if (!arg.empty()) throw ScriptError{"dump takes no argument"};
+            if (!arg.empty()) throw ScriptError{message(Message::script_no_argument, {"dump"})};
             const std::string text = dump(host_, app_, *media_, now_ms());
             errno = 0;  // so that a failed write can say why
             out << text << "\n" << std::flush;
@@ -224,25 +227,24 @@ private:
         } else if (verb == "shot") {
             std::string name = line.substr(4);
             const size_t a = name.find_first_not_of(" \t");
-            if (a == std::string::npos) throw ScriptError{"shot needs a file name"};
+            if (a == std::string::npos) throw ScriptError{message(Message::script_shot_needs_name)};
             name = name.substr(a);
             // A script may come from anyone: it writes only where the command line said.
             if (options_.shot_folder.empty())
-                throw ScriptError{"shot " + name +
-                                  ": pictures are written only into the folder --shots names"};
+                throw ScriptError{message(Message::script_shot_without_folder, {name})};
             if (name == "." || name == ".." || name.find('/') != std::string::npos)
-                throw ScriptError{"shot " + name + ": a file name within the --shots folder"};
+                throw ScriptError{message(Message::script_shot_within_folder, {name})};
             const std::string path = join_path(options_.shot_folder, name);
             Form* form = host_.active_form();
-            if (!form) throw ScriptError{"no screen to take a picture of"};
-            std::string why = "no renderer in this build";
+            if (!form) throw ScriptError{message(Message::script_shot_no_screen)};
+            std::string why = message(Message::script_shot_no_renderer);
             if (!options_.screenshot || !options_.screenshot(*form, path, why))
                 throw ScriptError{"shot " + path + ": " + why};
         } else if (verb == "close") {
-            if (!arg.empty()) throw ScriptError{"close takes no argument"};
+            if (!arg.empty()) throw ScriptError{message(Message::script_no_argument, {"close"})};
             step_.step(StepEvent::close(), now_us());
         } else {
-            throw ScriptError{"unknown command: " + verb};
+            throw ScriptError{message(Message::script_unknown_command, {verb})};
         }
     }
 
