@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/formats/port_messages.h"
@@ -54,6 +55,7 @@ public:
         if (options_.merge_stored)
             on_stored_elsewhere([this] { options_.merge_stored(session_->store()); });
         session_->start();
+        tell_language();
         if (!view_.open(session_->step().active_form(), problem)) {
             std::cerr << "zorubaton: " << problem << "\n";
             return false;
@@ -76,6 +78,7 @@ public:
         // Fullscreen is the page's own (F11 and its button never reach the game).
         view_.show(session_->step(), r);
         report_frame_ticks(r.form);
+        tell_language();
         return true;
     }
 
@@ -93,6 +96,18 @@ private:
             return view_.lay_out_box(request, w, h);
         };
         return s;
+    }
+
+    // The page's own texts follow the language the game's are in: the player's choice wins.
+    void tell_language() {
+        const Language now = session_->host().language();
+        if (told_language_ == now) return;
+        told_language_ = now;
+        EM_ASM(
+            {
+                if (Module.zorLanguage) Module.zorLanguage($0 ? "en" : "ja");
+            },
+            now == Language::English ? 1 : 0);
     }
 
     // The active screen's frame-timer runs and whether it is running (a stage clear and the
@@ -125,6 +140,7 @@ private:
     std::vector<StepEvent> events_;
     uint64_t reported_serial_ = 0, reported_runs_ = 0;
     bool reported_armed_ = false;
+    std::optional<Language> told_language_;
 };
 
 Page* running = nullptr;
