@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -30,27 +31,24 @@ struct Option {
     const char* name;
     const char* value;  // the value's name in --help; nullptr: the option takes none
     Mode mode;
-    const char* help;      // nullptr: left out of --help (aids for the benchmarks)
-    const char* help_ja;   // the same in Japanese
-    const char* wants;     // what a bad value is told it should be
-    const char* wants_ja;  // the same in Japanese
+    const char* help;              // nullptr: left out of --help (aids for the benchmarks)
+    const char* help_ja;           // the same in Japanese
+    std::optional<Message> wants;  // what a bad value is told it should be
     bool (*apply)(CommandLine& line, const std::string& value);
 };
 
-constexpr auto kScaleWants = "a whole number from 1 to 8";
-constexpr auto kScaleWantsJa = "1 から 8 の整数";
-static_assert(kLargestScale == 8, "kScaleWants names the largest scale");
+static_assert(kLargestScale == 8, "Message::wants_scale names the largest scale");
 
 const Option kOptions[] = {
-    {"--help", nullptr, Mode::any, "show this help and exit", "この説明を表示して終了", nullptr,
-     nullptr, [](CommandLine&, const std::string&) { return true; }},
-    {"--version", nullptr, Mode::any, "show the version and exit", "版を表示して終了", nullptr,
-     nullptr, [](CommandLine&, const std::string&) { return true; }},
+    {"--help", nullptr, Mode::any, "show this help and exit", "この説明を表示して終了",
+     std::nullopt, [](CommandLine&, const std::string&) { return true; }},
+    {"--version", nullptr, Mode::any, "show the version and exit", "版を表示して終了", std::nullopt,
+     [](CommandLine&, const std::string&) { return true; }},
     {"--scale", "N", Mode::window,
      "N times the size, 1 to 8, kept for later runs (default: the kept one or the largest fit, up "
      "to 4)",
      "N 倍の大きさ（1〜8、次回も使用。既定：前回のもの、またはデスクトップに収まる最大、4 まで）",
-     kScaleWants, kScaleWantsJa,
+     Message::wants_scale,
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
          if (!read_uint(v, 1, kLargestScale, n)) return false;
@@ -58,39 +56,38 @@ const Option kOptions[] = {
          return true;
      }},
     {"--fullscreen", nullptr, Mode::window, "start fullscreen (F11 or Alt+Enter toggles it)",
-     "全画面で開始（F11・Alt+Enter で切り替え）", nullptr, nullptr,
+     "全画面で開始（F11・Alt+Enter で切り替え）", std::nullopt,
      [](CommandLine& line, const std::string&) {
          line.window.fullscreen = true;
          return true;
      }},
     {"--windowed", nullptr, Mode::window, "start in a window, whatever the last run left",
-     "前回にかかわらずウィンドウで開始", nullptr, nullptr,
+     "前回にかかわらずウィンドウで開始", std::nullopt,
      [](CommandLine& line, const std::string&) {
          line.window.fullscreen = false;
          return true;
      }},
     {"--record", "FILE", Mode::window, "write the run to FILE as a script --headless replays",
-     "遊んだ内容を --headless で再生できるスクリプトとして FILE に書く", "a file name",
-     "ファイル名",
+     "遊んだ内容を --headless で再生できるスクリプトとして FILE に書く", Message::wants_file_name,
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.window.record_path = v;
          return true;
      }},
     {"--replace-record", nullptr, Mode::window, "let --record write over an existing file",
-     "--record で既存のファイルに上書きする", nullptr, nullptr,
+     "--record で既存のファイルに上書きする", std::nullopt,
      [](CommandLine& line, const std::string&) {
          line.window.replace_record = true;
          return true;
      }},
     {"--headless", nullptr, Mode::any, "run SCRIPT or standard input, no window, virtual clock",
-     "SCRIPT か標準入力を実行（ウィンドウなし、仮想の時計）", nullptr, nullptr,
+     "SCRIPT か標準入力を実行（ウィンドウなし、仮想の時計）", std::nullopt,
      [](CommandLine& line, const std::string&) {
          line.headless = true;
          return true;
      }},
     {"--seed", "N", Mode::headless, "seed of the arenas' random source", "ゲーム画面の乱数の種",
-     "a whole number", "整数",
+     Message::wants_whole_number,
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
          if (!read_uint(v, 0, ~0ull, n)) return false;
@@ -98,33 +95,32 @@ const Option kOptions[] = {
          return true;
      }},
     {"--store", "DIR", Mode::headless, "settings folder (default: a fresh temporary one)",
-     "設定フォルダ（既定：新しい一時フォルダ）", "a folder", "フォルダ",
+     "設定フォルダ（既定：新しい一時フォルダ）", Message::wants_folder,
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.headless_options.store_dir = v;
          return true;
      }},
     {"--shots", "DIR", Mode::headless, "the folder the script's shot commands write new files into",
-     "スクリプトの shot が新しいファイルを書くフォルダ", "a folder", "フォルダ",
+     "スクリプトの shot が新しいファイルを書くフォルダ", Message::wants_folder,
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.headless_options.shot_folder = v;
          return true;
      }},
     {"--now", "\"YYYY/MM/DD HH:MM:SS\"", Mode::headless, "the date and time the clock starts at",
-     "時計が始まる日時", "a date and time", "日時",
+     "時計が始まる日時", Message::wants_date_time,
      [](CommandLine& line, const std::string& v) {
          line.headless_options.now = v;  // the driver checks its form
          return true;
      }},
-    {"--dump-at-exit", "FILE", Mode::window, nullptr, nullptr, "a file name", "ファイル名",
+    {"--dump-at-exit", "FILE", Mode::window, nullptr, nullptr, Message::wants_file_name,
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.dump_at_exit = v;
          return true;
      }},
-    {"--quit-after-frames", "N", Mode::window, nullptr, nullptr, "a whole number from 1 to 1000000",
-     "1 から 1000000 の整数",
+    {"--quit-after-frames", "N", Mode::window, nullptr, nullptr, Message::wants_frame_count,
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
          if (!read_uint(v, 1, 1000000, n)) return false;
@@ -167,8 +163,8 @@ int bad(std::ostream& err, const std::string& why) {
     return 2;
 }
 
-const char* wants(const Option& o) {
-    return message_language() == Language::Japanese ? o.wants_ja : o.wants;
+std::string wants(const Option& o) {
+    return o.wants ? message(*o.wants) : std::string();
 }
 
 }  // namespace
