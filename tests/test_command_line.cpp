@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/paths.h"
 #include "tests/support/environment.h"
 #include "tests/support/game_process.h"
 #include "tests/support/run_command.h"
@@ -210,10 +211,11 @@ TEST_F(CommandLine, GoodArgumentsRun) {
 TEST_F(CommandLine, ItsMessagesAreInTheLocalesLanguageOrThePlayersChoice) {
     const std::string missing = path("no such script.txt");
     std::ofstream(path("fly.txt")) << "fly away\n";
-    std::filesystem::create_directories(path("english"));
-    std::filesystem::create_directories(path("japanese"));
-    std::ofstream(path("english/port.ini")) << "[port]\nlanguage=en\n";
-    std::ofstream(path("japanese/port.ini")) << "[port]\nlanguage=ja\n";
+    // The stores by their UTF-8 names, as the program names them (a Windows user 山田).
+    std::filesystem::create_directories(utf8_path(path("english")));
+    std::filesystem::create_directories(utf8_path(path("japanese")));
+    std::ofstream(utf8_path(path("english/port.ini"))) << "[port]\nlanguage=en\n";
+    std::ofstream(utf8_path(path("japanese/port.ini"))) << "[port]\nlanguage=ja\n";
     const std::string ja = "LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8", c = "LC_ALL=C LANG=";
     const struct {
         std::string arguments, locale, line;

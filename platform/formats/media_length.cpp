@@ -164,7 +164,7 @@ std::vector<TrackSpan> track_spans(std::string_view b) {
 }
 
 std::optional<std::string> midi_header_fault(std::string_view b) {
-    if (!is_midi(b) || b.size() < 14) return message(Message::midi_not_midi);
+    if (!is_midi(b) || b.size() < 14) return message(Message::not_midi);
     const uint16_t division = be16(b, 12);
     if (division == 0 || (division & 0x8000)) return message(Message::midi_odd_time);
     return std::nullopt;

@@ -190,7 +190,6 @@ constexpr Entry kMessages[] = {
     {M::wave_too_long, "the sound would play longer than a day", "音が一日より長く鳴ります"},
     {M::wave_no_data, "no sound data (a chunk runs past the end of the file)",
      "音のデータがありません（チャンクがファイルの終わりを越えています）"},
-    {M::midi_not_midi, "not a Standard MIDI File", "標準 MIDI ファイルではありません"},
     {M::midi_odd_time, "MIDI time in SMPTE frames or zero ticks per beat",
      "MIDI の時間が SMPTE のフレームか、一拍 0 ティックです"},
     {M::midi_too_long, "the tune would play longer than a day", "曲が一日より長く鳴ります"},

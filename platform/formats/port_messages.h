@@ -117,7 +117,6 @@ enum class Message {
     wave_no_format,
     wave_too_long,
     wave_no_data,
-    midi_not_midi,
     midi_odd_time,
     midi_too_long,
     midi_track_cut,
