@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "platform/formats/port_messages.h"
 #include "platform/formats/printable_text.h"
 
 #ifndef ZOR_VERSION
@@ -29,25 +31,24 @@ struct Option {
     const char* name;
     const char* value;  // the value's name in --help; nullptr: the option takes none
     Mode mode;
-    const char* help;     // nullptr: left out of --help (aids for the benchmarks)
-    const char* help_ja;  // the same in Japanese
-    const char* wants;    // what a bad value is told it should be
+    const char* help;              // nullptr: left out of --help (aids for the benchmarks)
+    const char* help_ja;           // the same in Japanese
+    std::optional<Message> wants;  // what a bad value is told it should be
     bool (*apply)(CommandLine& line, const std::string& value);
 };
 
-constexpr auto kScaleWants = "a whole number from 1 to 8";
-static_assert(kLargestScale == 8, "kScaleWants names the largest scale");
+static_assert(kLargestScale == 8, "Message::wants_scale names the largest scale");
 
 const Option kOptions[] = {
-    {"--help", nullptr, Mode::any, "show this help and exit", "この説明を表示して終了", nullptr,
-     [](CommandLine&, const std::string&) { return true; }},
-    {"--version", nullptr, Mode::any, "show the version and exit", "版を表示して終了", nullptr,
+    {"--help", nullptr, Mode::any, "show this help and exit", "この説明を表示して終了",
+     std::nullopt, [](CommandLine&, const std::string&) { return true; }},
+    {"--version", nullptr, Mode::any, "show the version and exit", "版を表示して終了", std::nullopt,
      [](CommandLine&, const std::string&) { return true; }},
     {"--scale", "N", Mode::window,
      "N times the size, 1 to 8, kept for later runs (default: the kept one or the largest fit, up "
      "to 4)",
      "N 倍の大きさ（1〜8、次回も使用。既定：前回のもの、またはデスクトップに収まる最大、4 まで）",
-     kScaleWants,
+     Message::wants_scale,
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
          if (!read_uint(v, 1, kLargestScale, n)) return false;
@@ -55,38 +56,38 @@ const Option kOptions[] = {
          return true;
      }},
     {"--fullscreen", nullptr, Mode::window, "start fullscreen (F11 or Alt+Enter toggles it)",
-     "全画面で開始（F11・Alt+Enter で切り替え）", nullptr,
+     "全画面で開始（F11・Alt+Enter で切り替え）", std::nullopt,
      [](CommandLine& line, const std::string&) {
          line.window.fullscreen = true;
          return true;
      }},
     {"--windowed", nullptr, Mode::window, "start in a window, whatever the last run left",
-     "前回にかかわらずウィンドウで開始", nullptr,
+     "前回にかかわらずウィンドウで開始", std::nullopt,
      [](CommandLine& line, const std::string&) {
          line.window.fullscreen = false;
          return true;
      }},
     {"--record", "FILE", Mode::window, "write the run to FILE as a script --headless replays",
-     "遊んだ内容を --headless で再生できるスクリプトとして FILE に書く", "a file name",
+     "遊んだ内容を --headless で再生できるスクリプトとして FILE に書く", Message::wants_file_name,
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.window.record_path = v;
          return true;
      }},
     {"--replace-record", nullptr, Mode::window, "let --record write over an existing file",
-     "--record で既存のファイルに上書きする", nullptr,
+     "--record で既存のファイルに上書きする", std::nullopt,
      [](CommandLine& line, const std::string&) {
          line.window.replace_record = true;
          return true;
      }},
     {"--headless", nullptr, Mode::any, "run SCRIPT or standard input, no window, virtual clock",
-     "SCRIPT か標準入力を実行（ウィンドウなし、仮想の時計）", nullptr,
+     "SCRIPT か標準入力を実行（ウィンドウなし、仮想の時計）", std::nullopt,
      [](CommandLine& line, const std::string&) {
          line.headless = true;
          return true;
      }},
     {"--seed", "N", Mode::headless, "seed of the arenas' random source", "ゲーム画面の乱数の種",
-     "a whole number",
+     Message::wants_whole_number,
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
          if (!read_uint(v, 0, ~0ull, n)) return false;
@@ -94,32 +95,32 @@ const Option kOptions[] = {
          return true;
      }},
     {"--store", "DIR", Mode::headless, "settings folder (default: a fresh temporary one)",
-     "設定フォルダ（既定：新しい一時フォルダ）", "a folder",
+     "設定フォルダ（既定：新しい一時フォルダ）", Message::wants_folder,
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.headless_options.store_dir = v;
          return true;
      }},
     {"--shots", "DIR", Mode::headless, "the folder the script's shot commands write new files into",
-     "スクリプトの shot が新しいファイルを書くフォルダ", "a folder",
+     "スクリプトの shot が新しいファイルを書くフォルダ", Message::wants_folder,
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.headless_options.shot_folder = v;
          return true;
      }},
     {"--now", "\"YYYY/MM/DD HH:MM:SS\"", Mode::headless, "the date and time the clock starts at",
-     "時計が始まる日時", "a date and time",
+     "時計が始まる日時", Message::wants_date_time,
      [](CommandLine& line, const std::string& v) {
          line.headless_options.now = v;  // the driver checks its form
          return true;
      }},
-    {"--dump-at-exit", "FILE", Mode::window, nullptr, nullptr, "a file name",
+    {"--dump-at-exit", "FILE", Mode::window, nullptr, nullptr, Message::wants_file_name,
      [](CommandLine& line, const std::string& v) {
          if (v.empty()) return false;
          line.dump_at_exit = v;
          return true;
      }},
-    {"--quit-after-frames", "N", Mode::window, nullptr, nullptr, "a whole number from 1 to 1000000",
+    {"--quit-after-frames", "N", Mode::window, nullptr, nullptr, Message::wants_frame_count,
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
          if (!read_uint(v, 1, 1000000, n)) return false;
@@ -162,6 +163,10 @@ int bad(std::ostream& err, const std::string& why) {
     return 2;
 }
 
+std::string wants(const Option& o) {
+    return o.wants ? message(*o.wants) : std::string();
+}
+
 }  // namespace
 
 int read_command_line(int argc, const char* const* argv, CommandLine& line, std::ostream& out,
@@ -174,23 +179,22 @@ int read_command_line(int argc, const char* const* argv, CommandLine& line, std:
         const Option* o = find_option(a);
         if (!o) {
             if (!a.empty() && a[0] == '-')
-                return bad(err, "unknown option " + printable(a, 80) +
-                                    " (zorubaton --help lists the options)");
+                return bad(err, message(Message::unknown_option, {printable(a, 80)}));
             if (!line.script.empty())
-                return bad(err, "one script at most, not " + printable(line.script, 80) + " and " +
-                                    printable(a, 80));
+                return bad(err, message(Message::one_script_at_most,
+                                        {printable(line.script, 80), printable(a, 80)}));
             line.script = a;
             continue;
         }
         std::string value;
         if (o->value) {
             if (i + 1 >= argc)
-                return bad(err, std::string(o->name) + " wants " + o->wants + " after it");
+                return bad(err, message(Message::value_missing, {o->name, wants(*o)}));
             value = argv[++i];
         }
         if (!o->apply(line, value))
             return bad(err,
-                       std::string(o->name) + " " + printable(value, 80) + ": wants " + o->wants);
+                       message(Message::value_wrong, {o->name, printable(value, 80), wants(*o)}));
         if (o->mode == Mode::window && !window_only) window_only = o;
         if (o->mode == Mode::headless && !headless_only) headless_only = o;
         if (!std::strcmp(o->name, "--help") || !std::strcmp(o->name, "--version"))
@@ -205,11 +209,11 @@ int read_command_line(int argc, const char* const* argv, CommandLine& line, std:
         return out ? 0 : 1;
     }
     if (line.headless && window_only)
-        return bad(err, std::string(window_only->name) + " is for the window, not --headless");
+        return bad(err, message(Message::only_for_the_window, {window_only->name}));
     if (!line.headless && headless_only)
-        return bad(err, std::string(headless_only->name) + " goes with --headless");
+        return bad(err, message(Message::only_with_headless, {headless_only->name}));
     if (!line.headless && !line.script.empty())
-        return bad(err, "a script (" + printable(line.script, 80) + ") runs only with --headless");
+        return bad(err, message(Message::script_without_headless, {printable(line.script, 80)}));
     return -1;
 }
 
@@ -240,15 +244,14 @@ bool script_arguments(const std::string& first_line, std::vector<std::string>& w
         }
     }
     if (quoted) {
-        why = "its # args: line has an unclosed quote";
+        why = message(Message::args_line_unclosed_quote);
         return false;
     }
     if (in_word) all.push_back(word);
     for (size_t i = 0; i < all.size(); i += 2) {
         // A script may say how it was played, never where the program writes.
         if ((all[i] != "--seed" && all[i] != "--now") || i + 1 >= all.size()) {
-            why = "its # args: line may hold only --seed N and --now \"...\", not " +
-                  printable(all[i], 80);
+            why = message(Message::args_line_other_option, {printable(all[i], 80)});
             return false;
         }
         words.push_back(all[i]);

@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/zor_application.h"
 #include "media/art.h"
+#include "platform/formats/port_messages.h"
 #include "platform/formats/printable_text.h"
 #include "platform/forms/host.h"
 #include "platform/headless/dump.h"
@@ -79,13 +80,15 @@ int run(int argc, char** argv) {
         if (script.empty()) return zor::run_headless(app, h, std::cin, std::cout, std::cerr);
         std::error_code ec;
         if (std::filesystem::is_directory(script, ec)) {
-            std::cerr << "zorubaton: cannot read " << zor::printable(script)
-                      << ": it is a folder\n";
+            std::cerr << "zorubaton: "
+                      << zor::message(zor::Message::cannot_read_folder, {zor::printable(script)})
+                      << "\n";
             return 2;
         }
         std::ifstream in(script, std::ios::binary);
         if (!in) {
-            std::cerr << "zorubaton: cannot read " << zor::printable(script) << "\n";
+            std::cerr << "zorubaton: "
+                      << zor::message(zor::Message::cannot_read, {zor::printable(script)}) << "\n";
             return 2;
         }
         return zor::run_headless(app, h, in, std::cout, std::cerr);
@@ -108,6 +111,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zor::set_locale_message_language(system_language());
     zor::route_messages(zor::default_store_folder());
     return zor::finish_messages(run(argc, argv));
 }

@@ -18,6 +18,9 @@ int main() {
     options.merge_stored = [](zor::SettingsStore& store) {
         zor::SaveSettings(app.shared(), store);
     };
-    options.store_place = "このブラウザの、このページのサイトデータの中";
+    options.store_place = [](zor::Language language) -> std::string {
+        return language == zor::Language::English ? "in this browser, in this page's site data"
+                                                  : "このブラウザの、このページのサイトデータの中";
+    };
     return zor::start_page(app, options);
 }

@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 scale=${1:-3}
+# The first-frame line looked for below is the one the program writes in English.
+export LC_ALL=C
 for f in "$build/zorubaton" "$build/zor_reference"; do
   [[ -x $f ]] || { echo "bench/first_frame_memory.sh: $f is missing; run make build first" >&2; exit 1; }
 done

@@ -60,6 +60,8 @@ void sleep_ms(double ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The first-frame line it looks for is the one the program writes in English.
+    setenv("LC_ALL", "C", 1);
     double idle_s = 0;
     int first = 1;
     for (; first < argc; ++first) {

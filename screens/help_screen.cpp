@@ -137,8 +137,6 @@ HelpForm::HelpForm(Host& host) : Form(host, kName) {
 
 void HelpForm::Form_Load() {
     show_texts();
-    const std::string& place = host().services().store_place;
-    Label4.Caption = " " + (place.empty() ? settings_file_path(host()) : place);
     show_page(0);
     // Opens where the screen it covers stands, so that the window does not jump.
     if (const Form* below = host().active_form()) {
@@ -158,6 +156,8 @@ void HelpForm::show_texts() {
     Caption = t.caption;
     Label1.Caption = t.title;
     Label3.Caption = t.store_note;
+    const auto& place = host().services().store_place;
+    Label4.Caption = " " + (place ? place(host().language()) : settings_file_path(host()));
     Command1.Caption = t.close;
     Command3.Caption = t.settings;
 }

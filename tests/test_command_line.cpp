@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/paths.h"
 #include "tests/support/environment.h"
 #include "tests/support/game_process.h"
 #include "tests/support/run_command.h"
@@ -203,6 +204,42 @@ TEST_F(CommandLine, GoodArgumentsRun) {
     const Finished r = run("--headless " + path("run.txt"), "dump\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.rfind(R"j({"t":40,)j", 0), 0u) << r.out;
+}
+
+// The port's own lines on stderr are in the locale's language, and in the one the player chose
+// once the program has read port.ini; SDL's and the system's words after them stay as they are.
+TEST_F(CommandLine, ItsMessagesAreInTheLocalesLanguageOrThePlayersChoice) {
+    const std::string missing = path("no such script.txt");
+    std::ofstream(path("fly.txt")) << "fly away\n";
+    // The stores by their UTF-8 names, as the program names them (a Windows user 山田).
+    std::filesystem::create_directories(utf8_path(path("english")));
+    std::filesystem::create_directories(utf8_path(path("japanese")));
+    std::ofstream(utf8_path(path("english/port.ini"))) << "[port]\nlanguage=en\n";
+    std::ofstream(utf8_path(path("japanese/port.ini"))) << "[port]\nlanguage=ja\n";
+    const std::string ja = "LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8", c = "LC_ALL=C LANG=";
+    const struct {
+        std::string arguments, locale, line;
+    } cases[] = {
+        {"--bogus", ja,
+         "--bogus というオプションはありません（zorubaton --help でオプションの一覧が出ます）"},
+        {"--bogus", c, "unknown option --bogus (zorubaton --help lists the options)"},
+        {"--scale 9", ja, "--scale 9: 1 から 8 の整数を指定してください"},
+        {"--headless --seed", ja, "--seed のあとには整数が要ります"},
+        {"--headless '" + missing + "'", ja, missing + " を読めません"},
+        {"--headless '" + missing + "'", c, "cannot read " + missing},
+        {"--headless --store " + path("fresh") + " " + path("fly.txt"), ja,
+         "スクリプトの 1 行目: 知らないコマンドです: fly"},
+        // The choice is read when the game starts: the lines after that follow it.
+        {"--headless --store " + path("english") + " " + path("fly.txt"), ja,
+         "script line 1: unknown command: fly"},
+        {"--headless --store " + path("japanese") + " " + path("fly.txt"), c,
+         "スクリプトの 1 行目: 知らないコマンドです: fly"},
+    };
+    for (const auto& k : cases) {
+        const Finished r = run(k.arguments, "", k.locale);
+        EXPECT_EQ(r.status, 2) << k.arguments << " " << k.locale;
+        EXPECT_EQ(r.err, "zorubaton: " + k.line + "\n") << k.arguments << " " << k.locale;
+    }
 }
 
 // A script's first line gives the driver the seed and start time it was played with; the

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/keys.h"
@@ -571,20 +572,26 @@ TEST_F(FrontEnd, AHubOpeningWhileAnotherCopyHoldsTheLockOpensAndSavesAtTheNextOp
 }
 
 // The page keeps the settings where no path means anything to a player: the help says where in
-// words instead.
+// words instead, in the help's language.
 TEST(FrontEndOnAPage, TheHelpSaysWhereTheSettingsAreKept) {
-    testing::HostFixture f;
-    Services services = f.make_services();
-    services.store_place = "このブラウザの中";
-    Host host(services);
-    Module1 shared;
-    SpriteBank bank;
-    register_front_end(host, shared, bank);
-    host.set_help_form(kHelpScreen);
-    host.start("Form1");
-    host.key_down(kKeyF1, 0);
-    ASSERT_EQ(host.active_form()->name(), kHelpScreen);
-    EXPECT_EQ(host.active_form()->find_control("Label4")->Caption, " このブラウザの中");
+    for (const auto& [language, place] : {std::pair{Language::Japanese, " このブラウザの中"},
+                                          std::pair{Language::English, " in this browser"}}) {
+        testing::HostFixture f;
+        Services services = f.make_services();
+        services.language = language;
+        services.store_place = [](Language l) {
+            return l == Language::English ? "in this browser" : "このブラウザの中";
+        };
+        Host host(services);
+        Module1 shared;
+        SpriteBank bank;
+        register_front_end(host, shared, bank);
+        host.set_help_form(kHelpScreen);
+        host.start("Form1");
+        host.key_down(kKeyF1, 0);
+        ASSERT_EQ(host.active_form()->name(), kHelpScreen);
+        EXPECT_EQ(host.active_form()->find_control("Label4")->Caption, place);
+    }
 }
 
 TEST(FrontEndWithoutAStore, RunsAsOnAFirstStartAndSavesNothing) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/zor_application.h"
+#include "platform/formats/port_messages.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/pad.h"
 #include "platform/forms/port_settings.h"
@@ -99,7 +100,8 @@ TEST_F(PortSettingsScreen, FullscreenAndScaleGoToTheWindow) {
     EXPECT_EQ(host.port_settings().scale, 2);
 }
 
-// The language changes the help and this screen at once, and never the game's own texts.
+// The language changes the help, this screen and the port's messages at once, and never the
+// game's own texts.
 TEST_F(PortSettingsScreen, TheLanguageChangesTheHelpAndThisScreenAtOnce) {
     start();
     const std::string title_caption = active().Caption;
@@ -109,7 +111,11 @@ TEST_F(PortSettingsScreen, TheLanguageChangesTheHelpAndThisScreenAtOnce) {
     click("Command3");
     ASSERT_EQ(screen(), kPortSettingsScreen);
     EXPECT_EQ(active().Caption, "設定");
+    // The port's messages follow the choice as soon as it is made.
+    click("Japanese");
+    EXPECT_EQ(message(Message::cannot_read, {"a"}), "a を読めません");
     click("English");
+    EXPECT_EQ(message(Message::cannot_read, {"a"}), "cannot read a");
     EXPECT_EQ(active().Caption, "Settings");
     EXPECT_EQ(caption("ScaleValue"), "Auto");
     host.key_down(kKeyEscape, 0);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/formats/port_messages.h"
 #include "platform/formats/utf8.h"
 
 namespace zor {
@@ -135,12 +136,12 @@ bool ini_parse(const std::string& bytes, IniSections& out, std::string& why) {
     };
     for (std::size_t i = start; i < bytes.size();) {
         if (bytes[i] == '\0') {
-            why = "line " + line_of(i) + " holds a NUL byte";
+            why = message(Message::ini_nul_byte, {line_of(i)});
             return false;
         }
         const std::size_t n = utf8_sequence_length(bytes, i);
         if (n == 0) {
-            why = "line " + line_of(i) + " is not valid UTF-8";
+            why = message(Message::ini_not_utf8, {line_of(i)});
             return false;
         }
         i += n;
@@ -155,22 +156,22 @@ bool ini_parse(const std::string& bytes, IniSections& out, std::string& why) {
         const std::string line = trim(bytes.substr(start, end - start));
         start = end + 1;
         ++number;
-        const std::string where = "line " + std::to_string(number);
+        const std::string where = std::to_string(number);
 
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             const std::size_t close = find_unescaped(line, ']', 1);
             if (close == std::string::npos) {
-                why = where + ": '[' without a closing ']'";
+                why = message(Message::ini_unclosed_section, {where});
                 return false;
             }
             if (close + 1 != line.size()) {
-                why = where + ": text after the section's ']'";
+                why = message(Message::ini_text_after_section, {where});
                 return false;
             }
             std::string name;
             if (!unescape(trim(line.substr(1, close - 1)), name)) {
-                why = where + ": bad backslash escape";
+                why = message(Message::ini_bad_escape, {where});
                 return false;
             }
             section = &sections.emplace(name, std::map<std::string, std::string>()).first->first;
@@ -178,17 +179,17 @@ bool ini_parse(const std::string& bytes, IniSections& out, std::string& why) {
         }
         const std::size_t eq = find_unescaped(line, '=', 0);
         if (eq == std::string::npos) {
-            why = where + ": not a [section], key=value or comment line";
+            why = message(Message::ini_not_a_line, {where});
             return false;
         }
         if (!section) {
-            why = where + ": key before any [section]";
+            why = message(Message::ini_key_before_section, {where});
             return false;
         }
         std::string key, value;
         if (!unescape(trim(line.substr(0, eq)), key) ||
             !unescape(trim(line.substr(eq + 1)), value)) {
-            why = where + ": bad backslash escape";
+            why = message(Message::ini_bad_escape, {where});
             return false;
         }
         sections[*section][key] = std::move(value);  // a repeated key: the last one wins

@@ -7,6 +7,8 @@
 #include <queue>
 #include <vector>
 
+#include "platform/formats/port_messages.h"
+
 namespace zor {
 namespace {
 
@@ -37,7 +39,7 @@ bool is_midi(std::string_view b) {
 }  // namespace
 
 MediaLength wave_length(std::string_view b) {
-    if (!is_wave(b)) return refused("not a WAVE file");
+    if (!is_wave(b)) return refused(message(Message::wave_not_wave));
     uint32_t byte_rate = 0;
     // 64 bits: a chunk size near 4 GiB must not wrap the offset back to the start.
     uint64_t pos = 12;
@@ -46,17 +48,17 @@ MediaLength wave_length(std::string_view b) {
         const uint32_t size = le32(b, pos + 4);
         if (id == "fmt " && size >= 16 && pos + 8 + 16 <= b.size()) byte_rate = le32(b, pos + 16);
         if (id == "data") {
-            if (byte_rate == 0) return refused("no format chunk before the sound data");
+            if (byte_rate == 0) return refused(message(Message::wave_no_format));
             // A recorder that died before fixing the size leaves it too large: play what is there.
             const uint64_t data = std::min<uint64_t>(size, b.size() - pos - 8);
             const uint64_t us = data * 1'000'000 / byte_rate;
             if (us > static_cast<uint64_t>(kMaxMediaLengthUs))
-                return refused("the sound would play longer than a day");
+                return refused(message(Message::wave_too_long));
             return {static_cast<int64_t>(us), ""};
         }
         pos += 8 + uint64_t{size} + (size & 1);
     }
-    return refused("no sound data (a chunk runs past the end of the file)");
+    return refused(message(Message::wave_no_data));
 }
 
 namespace {
@@ -162,10 +164,9 @@ std::vector<TrackSpan> track_spans(std::string_view b) {
 }
 
 std::optional<std::string> midi_header_fault(std::string_view b) {
-    if (!is_midi(b) || b.size() < 14) return "not a Standard MIDI File";
+    if (!is_midi(b) || b.size() < 14) return message(Message::not_midi);
     const uint16_t division = be16(b, 12);
-    if (division == 0 || (division & 0x8000))
-        return "MIDI time in SMPTE frames or zero ticks per beat";
+    if (division == 0 || (division & 0x8000)) return message(Message::midi_odd_time);
     return std::nullopt;
 }
 
@@ -227,7 +228,7 @@ MediaLength midi_length(std::string_view b) {
     }
     const double us = TempoMap(tempo_changes(b, spans), be16(b, 12)).us(end_tick);
     if (!(us <= static_cast<double>(kMaxMediaLengthUs)))
-        return refused("the tune would play longer than a day");
+        return refused(message(Message::midi_too_long));
     return {static_cast<int64_t>(us), ""};
 }
 
@@ -243,17 +244,17 @@ MidiShape midi_shape(std::string_view b, int64_t window_us, size_t cap) {
         uint64_t tick;
         while (track.next(tick))
             if (track.struck()) ++shape.notes;
-        const std::string which = "track " + std::to_string(i + 1);
+        const std::string which = std::to_string(i + 1);
         if (spans[i].cut && !track.ended())
-            shape.defect = which + " runs past the end of the file (cut short?)";
+            shape.defect = message(Message::midi_track_cut, {which});
         else if (track.broken())
-            shape.defect = which + " holds a broken event";
+            shape.defect = message(Message::midi_track_broken, {which});
         if (!shape.defect.empty()) return shape;
     }
     const size_t declared = be16(b, 10);
     if (spans.size() < declared) {
-        shape.defect = "the header names " + std::to_string(declared) + " tracks, the file holds " +
-                       std::to_string(spans.size()) + " (cut short?)";
+        shape.defect = message(Message::midi_tracks_missing,
+                               {std::to_string(declared), std::to_string(spans.size())});
         return shape;
     }
     // The busiest moment: every track's events merged in time, a window sliding over them.
@@ -282,7 +283,7 @@ MidiShape midi_shape(std::string_view b, int64_t window_us, size_t cap) {
 MediaLength media_length(std::string_view bytes) {
     if (is_wave(bytes)) return wave_length(bytes);
     if (is_midi(bytes)) return midi_length(bytes);
-    return refused("neither a WAVE file nor a Standard MIDI File");
+    return refused(message(Message::media_neither));
 }
 
 }  // namespace zor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/formats/port_messages.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/media_device.h"
 #include "platform/forms/timer.h"
@@ -167,6 +168,7 @@ std::vector<Form*> Host::loaded_forms() const {
 
 void Host::start(const std::string& first_form) {
     if (services_.store) recall_port_settings(*services_.store, port_);
+    set_chosen_message_language(port_.language);
     apply_volumes();
     dispatch([&] { show(first_form); });
     started_ = true;
@@ -320,6 +322,7 @@ void Host::apply_volumes() {
 
 void Host::port_settings_changed() {
     apply_volumes();
+    set_chosen_message_language(port_.language);
     if (services_.store) keep_port_settings(*services_.store, port_);
     for (const Entry& e : forms_) e.form->port_settings_changed();
 }

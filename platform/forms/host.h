@@ -31,8 +31,9 @@ struct Services {
     std::function<uint64_t()> random_seed;
     std::function<DateTime()> now;
     std::string program_folder;  // where the media files lie
-    // Where the settings are kept, in the player's words; empty: the settings file's path.
-    std::string store_place;
+    // Where the settings are kept, in the player's words and language; none: the settings
+    // file's path.
+    std::function<std::string(Language)> store_place;
     int64_t shortest_timer_period_us = 15625;
     Language language = Language::Japanese;  // of what the port adds, unless the player chose
 };

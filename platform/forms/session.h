@@ -26,8 +26,9 @@ struct SessionOptions {
     std::string store_folder;  // empty: nothing is read or saved
     SettingsStore::Reporter store_reporter;
     std::string program_folder;  // where the media files lie
-    // Where the settings are kept, in the player's words; empty: the settings file's path.
-    std::string store_place;
+    // Where the settings are kept, in the player's words and language; none: the settings
+    // file's path.
+    std::function<std::string(Language)> store_place;
     Language language = Language::Japanese;  // of what the port adds to the game
     // Each arena seeds its random source from this plus the program's time in ms, so that a
     // run replays; none: the wall clock's at start.

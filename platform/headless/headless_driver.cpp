@@ -2,13 +2,16 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string>
 
 #include "platform/formats/json_writer.h"
+#include "platform/formats/port_messages.h"
 #include "platform/formats/printable_text.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control.h"
@@ -39,6 +42,13 @@ struct ScriptError {
 };
 
 struct OutputLost {};
+
+// A time as a stream writes a double: six digits at most, no trailing zeros.
+std::string number_text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 bool parse_number(const std::string& text, double max, double& out) {
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
@@ -80,7 +90,9 @@ public:
                 if (reader.number() == 2 && line == kRecordingMark) recording = true;
                 if (line == kRecordingEnd) recording = false;
                 if (read == ScriptReader::Result::bad) {
-                    err << "zorubaton: script line " << reader.number() << " " << reader.problem()
+                    err << "zorubaton: "
+                        << message(Message::script_line_problem,
+                                   {std::to_string(reader.number()), reader.problem()})
                         << "\n";
                     return 2;
                 }
@@ -88,7 +100,9 @@ public:
                 try {
                     command(line, out);
                 } catch (const ScriptError& e) {
-                    err << "zorubaton: script line " << reader.number() << ": " << printable(e.what)
+                    err << "zorubaton: "
+                        << message(Message::script_line_error,
+                                   {std::to_string(reader.number()), printable(e.what)})
                         << "\n";
                     return 2;
                 } catch (const OutputLost&) {
@@ -98,8 +112,8 @@ public:
                 if (step_.ended()) return finish(out, err, reader.number());
             }
             if (recording)
-                err << "zorubaton: the recording ends here, at " << now_ms()
-                    << " ms, without its end line: the run that made it was cut short\n";
+                err << "zorubaton: "
+                    << message(Message::recording_cut_short, {number_text(now_ms())}) << "\n";
             return 0;
         }
     }
@@ -127,8 +141,9 @@ private:
     // A dump nobody received is a failed run, never a quiet success.
     static int output_failed(std::ostream& err, int line) {
         const int error = errno;
-        err << "zorubaton: cannot write the output";
-        if (line > 0) err << " of script line " << line;
+        err << "zorubaton: "
+            << (line > 0 ? message(Message::output_lost_at_line, {std::to_string(line)})
+                         : message(Message::output_lost));
         if (error != 0) err << ": " << std::strerror(error);
         err << "\n";
         return 4;
@@ -138,7 +153,8 @@ private:
     int unanswered(std::ostream& err) {
         const MessageBoxRequest* box = step_.unanswered_box();
         if (!box) return 0;
-        err << "zorubaton: a message box has no answer queued: " << printable(box->text) << "\n";
+        err << "zorubaton: " << message(Message::box_without_answer, {printable(box->text)})
+            << "\n";
         return 3;
     }
 
@@ -147,7 +163,7 @@ private:
 
     void ticks(long long n) {
         if (!step_.run_frame_ticks(n, kTicksIdleLimitUs))
-            throw ScriptError{"'ticks' needs a screen with a frame timer"};
+            throw ScriptError{message(Message::script_needs_frame_timer, {"ticks"})};
     }
 
     void command(const std::string& line, std::ostream& out) {
@@ -157,19 +173,21 @@ private:
         std::getline(in, extra);
         const bool has_extra = extra.find_first_not_of(" \t") != std::string::npos;
         auto need_one_argument = [&] {
-            if (arg.empty() || has_extra) throw ScriptError{"'" + verb + "' takes one argument"};
+            if (arg.empty() || has_extra)
+                throw ScriptError{message(Message::script_one_argument, {verb})};
         };
         if (verb == "wait") {
             need_one_argument();
             double ms;
-            if (!parse_number(arg, kMaxWaitMs, ms)) throw ScriptError{"bad wait time: " + arg};
+            if (!parse_number(arg, kMaxWaitMs, ms))
+                throw ScriptError{message(Message::script_bad_wait, {arg})};
             // Rounded: 1.005 ms is 1004.99... in binary, and the recorder wrote 1005 us.
             step_.step(now_us() + std::llround(ms * 1000));
         } else if (verb == "ticks") {
             need_one_argument();
             double n;
             if (!parse_number(arg, kMaxTicks, n) || n != static_cast<long long>(n))
-                throw ScriptError{"bad tick count: " + arg};
+                throw ScriptError{message(Message::script_bad_ticks, {arg})};
             ticks(static_cast<long long>(n));
         } else if (verb == "trace") {
             need_one_argument();
@@ -183,13 +201,14 @@ private:
         } else if (verb == "key") {
             need_one_argument();
             int code, shift;
-            if (!parse_key(arg, code, shift)) throw ScriptError{"unknown key: " + arg};
+            if (!parse_key(arg, code, shift))
+                throw ScriptError{message(Message::script_unknown_key, {arg})};
             step_.step(StepEvent::key_down(code, shift), now_us());
         } else if (verb == "click") {
             need_one_argument();
             Form* form = host_.active_form();
             Control* c = form ? form->find_control(arg) : nullptr;
-            if (!c) throw ScriptError{"no control " + arg + " on the active screen"};
+            if (!c) throw ScriptError{message(Message::script_no_control, {arg})};
             step_.click(*c);
         } else if (verb == "answer") {
             need_one_argument();
@@ -198,9 +217,9 @@ private:
             else if (arg == "Cancel")
                 step_.queue_answer(MessageBoxAnswer::Cancel);
             else
-                throw ScriptError{"answer takes OK or Cancel"};
+                throw ScriptError{message(Message::script_answer_words)};
         } else if (verb == "dump") {
-            if (!arg.empty()) throw ScriptError{"dump takes no argument"};
+            if (!arg.empty()) throw ScriptError{message(Message::script_no_argument, {"dump"})};
             const std::string text = dump(host_, app_, *media_, now_ms());
             errno = 0;  // so that a failed write can say why
             out << text << "\n" << std::flush;
@@ -208,25 +227,24 @@ private:
         } else if (verb == "shot") {
             std::string name = line.substr(4);
             const size_t a = name.find_first_not_of(" \t");
-            if (a == std::string::npos) throw ScriptError{"shot needs a file name"};
+            if (a == std::string::npos) throw ScriptError{message(Message::script_shot_needs_name)};
             name = name.substr(a);
             // A script may come from anyone: it writes only where the command line said.
             if (options_.shot_folder.empty())
-                throw ScriptError{"shot " + name +
-                                  ": pictures are written only into the folder --shots names"};
+                throw ScriptError{message(Message::script_shot_without_folder, {name})};
             if (!is_plain_file_name(name))
-                throw ScriptError{"shot " + name + ": a file name within the --shots folder"};
+                throw ScriptError{message(Message::script_shot_within_folder, {name})};
             const std::string path = join_path(options_.shot_folder, name);
             Form* form = host_.active_form();
-            if (!form) throw ScriptError{"no screen to take a picture of"};
-            std::string why = "no renderer in this build";
+            if (!form) throw ScriptError{message(Message::script_shot_no_screen)};
+            std::string why = message(Message::script_shot_no_renderer);
             if (!options_.screenshot || !options_.screenshot(*form, path, why))
                 throw ScriptError{"shot " + path + ": " + why};
         } else if (verb == "close") {
-            if (!arg.empty()) throw ScriptError{"close takes no argument"};
+            if (!arg.empty()) throw ScriptError{message(Message::script_no_argument, {"close"})};
             step_.step(StepEvent::close(), now_us());
         } else {
-            throw ScriptError{"unknown command: " + verb};
+            throw ScriptError{message(Message::script_unknown_command, {verb})};
         }
     }
 
@@ -245,8 +263,7 @@ int run_headless(Application& app, const HeadlessOptions& options, std::istream&
                  std::ostream& out, std::ostream& err) {
     DateTime start;
     if (!parse_date_time(options.now, start)) {
-        err << "zorubaton: --now wants \"YYYY/MM/DD HH:MM:SS\", not \"" << printable(options.now)
-            << "\"\n";
+        err << "zorubaton: " << message(Message::now_wrong, {printable(options.now)}) << "\n";
         return 2;
     }
     Run run(app, options, start);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/formats/media_length.h"
+#include "platform/formats/port_messages.h"
 #include "platform/os/file_read.h"
 
 namespace zor {
@@ -84,7 +85,7 @@ private:
 HeadlessMediaEngine::HeadlessMediaEngine(const Clock& clock, Reporter report)
     : clock_(clock), report_(std::move(report)) {
     if (!report_)
-        report_ = [](const std::string& message) { std::cerr << "zorubaton: " << message << "\n"; };
+        report_ = [](const std::string& line) { std::cerr << "zorubaton: " << line << "\n"; };
 }
 
 // As with sound: a file that cannot be played is reported once and never opens.
@@ -94,11 +95,12 @@ std::optional<int64_t> HeadlessMediaEngine::playing_time(const std::string& path
     std::optional<int64_t>& length = lengths_[path];
     std::string bytes, why;
     if (read_regular_file(path, kMaxMediaFileBytes, bytes, why) != FileRead::ok) {
-        report_("cannot play " + path + ": " + (why.empty() ? "no such file" : why));
+        report_(message(Message::cannot_play,
+                        {path, why.empty() ? message(Message::no_such_file) : why}));
         return length;
     }
     const MediaLength read = media_length(bytes);
-    if (!read.us) report_("cannot play " + path + ": " + read.why);
+    if (!read.us) report_(message(Message::cannot_play, {path, read.why}));
     length = read.us;
     return length;
 }

@@ -1,5 +1,6 @@
 #include "platform/headless/script_reader.h"
 
+#include "platform/formats/port_messages.h"
 #include "platform/formats/utf8.h"
 
 namespace zor {
@@ -44,7 +45,7 @@ ScriptReader::Result ScriptReader::next(std::string& line) {
             break;
         }
         if (line.size() == kMaxScriptLine) {
-            problem_ = "longer than " + std::to_string(kMaxScriptLine) + " bytes";
+            problem_ = message(Message::script_line_too_long, {std::to_string(kMaxScriptLine)});
             return Result::bad;
         }
         if (control < 0 && ((c < 0x20 && c != '\t') || c == 0x7F)) control = c;
@@ -54,7 +55,7 @@ ScriptReader::Result ScriptReader::next(std::string& line) {
     if (control >= 0) {
         std::string shown;
         append_hex(shown, static_cast<unsigned char>(control));
-        problem_ = "holds a control byte (" + shown + ")";
+        problem_ = message(Message::script_line_control_byte, {shown});
         return Result::bad;
     }
     const std::size_t first = line.find_first_not_of(" \t");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/formats/port_messages.h"
 #include "platform/formats/printable_text.h"
 #include "platform/os/file_calls.h"
 #include "platform/os/paths.h"
@@ -25,8 +26,9 @@ bool temporary_base(std::string& base, std::string& why) {
     if (fs::is_directory(status)) return true;
     const std::string named =
         found.variable.empty() ? printable(base) : found.variable + " " + printable(base);
-    why = named + (fs::exists(status) ? " is not a folder" : " does not exist") +
-          "; give a store folder with --store DIR";
+    why = message(
+        fs::exists(status) ? Message::temporary_base_not_a_folder : Message::temporary_base_missing,
+        {named});
     return false;
 }
 
@@ -60,8 +62,9 @@ StoreFolder::StoreFolder(const std::string& given) {
         std::error_code ec;
         fs::create_directories(utf8_path(given), ec);
         if (!fs::is_directory(utf8_path(given))) {
-            problem_ = "cannot use " + printable(given) + " as the store folder" +
-                       (ec ? ": " + ec.message() : ": it is not a folder");
+            problem_ =
+                ec ? message(Message::store_folder_unusable, {printable(given), ec.message()})
+                   : message(Message::store_folder_not_a_folder, {printable(given)});
             return;
         }
         path_ = given;
@@ -73,8 +76,8 @@ StoreFolder::StoreFolder(const std::string& given) {
     std::string pattern =
         join_path(base, kTemporaryPrefix + std::to_string(current_process_id()) + "-XXXXXX");
     if (!make_unique_folder(pattern)) {
-        problem_ = "cannot make a store folder in " + printable(base) + ": " +
-                   std::strerror(errno) + "; give one with --store DIR";
+        problem_ =
+            message(Message::store_folder_cannot_make, {printable(base), std::strerror(errno)});
         return;
     }
     path_ = pattern;

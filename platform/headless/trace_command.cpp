@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/formats/json_writer.h"
+#include "platform/formats/port_messages.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
 #include "platform/forms/timer.h"
@@ -33,12 +34,12 @@ std::string run_trace(Host& host, const std::string& argument, const TraceSteps&
                       std::ostream& out) {
     if (argument.empty() || argument.size() > 8 ||
         argument.find_first_not_of("0123456789") != std::string::npos)
-        return "bad tick count: " + argument;
+        return message(Message::script_bad_ticks, {argument});
     const long long n = std::atoll(argument.c_str());
-    if (n > kMaxTraceTicks) return "bad tick count: " + argument;
+    if (n > kMaxTraceTicks) return message(Message::script_bad_ticks, {argument});
     Form* form = host.active_form();
     const Timer* frame = form ? form->frame_timer() : nullptr;
-    if (!frame) return "'trace' needs a screen with a frame timer";
+    if (!frame) return message(Message::script_needs_frame_timer, {"trace"});
     const uint64_t serial = form->serial();
     for (long long i = 1; i <= n; ++i) {
         const uint64_t runs = frame->runs();

@@ -1,7 +1,10 @@
 #include "platform/os/atomic_save.h"
 
 #include <cerrno>
+#include <optional>
+#include <string>
 
+#include "platform/formats/port_messages.h"
 #include "platform/os/file_calls.h"
 #include "platform/os/file_read.h"
 #include "platform/os/file_system.h"
@@ -27,7 +30,8 @@ public:
         if (!write_new_file(temporary_, bytes, outcome.failure)) return outcome;
         const bool have_backup = link_or_copy_old_file(outcome.backup_failure);
         if (rename_path(temporary_, path_) != 0) {
-            outcome.failure = "renaming " + temporary_ + " to " + path_ + ": " + error_text(errno);
+            outcome.failure =
+                message(Message::save_renaming, {temporary_, path_, error_text(errno)});
             remove_file(temporary_.c_str());
             if (have_backup) remove_file(pending_backup_.c_str());
             outcome.backup_failure.clear();
@@ -37,10 +41,11 @@ public:
         const std::string backup = path_ + ".bak";
         if (have_backup && rename_path(pending_backup_, backup) != 0) {
             outcome.backup_failure =
-                "keeping the previous file as " + backup + ": " + error_text(errno);
+                message(Message::save_keeping_backup_as, {backup, error_text(errno)});
             remove_file(pending_backup_.c_str());
         }
-        if (sync_folder(folder_) != 0) outcome.failure = "syncing its folder: " + error_text(errno);
+        if (sync_folder(folder_) != 0)
+            outcome.failure = message(Message::save_syncing_folder, {error_text(errno)});
         return outcome;
     }
 
@@ -54,21 +59,21 @@ private:
             fd = create_exclusive(name);
         }
         if (fd < 0) {
-            why = "creating " + name + ": " + error_text(errno);
+            why = message(Message::save_creating, {name, error_text(errno)});
             return false;
         }
-        const char* step = nullptr;
+        std::optional<Message> step;
         if (!write_all(fd, bytes))
-            step = "writing ";
+            step = Message::save_writing;
         else if (sync_new_file(fd) != 0)
-            step = "syncing ";
+            step = Message::save_syncing;
         int error = errno;
         if (close_file(fd) != 0 && !step) {
-            step = "closing ";
+            step = Message::save_closing;
             error = errno;
         }
         if (!step) return true;
-        why = step + name + ": " + error_text(error);
+        why = message(*step, {name, error_text(error)});
         remove_file(name.c_str());
         return false;
     }
@@ -85,13 +90,12 @@ private:
         std::string bytes, read_why;
         if (read_regular_file(path_, kMaxCopy, bytes, read_why) != FileRead::ok) {
             if (!path_exists(path_)) return false;
-            why = "keeping the previous file: cannot link it (" + link_error + ") nor read it (" +
-                  read_why + ")";
+            why = message(Message::save_backup_unlinkable, {link_error, read_why});
             return false;
         }
         std::string copy_why;
         if (write_new_file(pending_backup_, bytes, copy_why)) return true;
-        why = "keeping the previous file: " + copy_why;
+        why = message(Message::save_backup_failed, {copy_why});
         return false;
     }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/formats/port_messages.h"
 #include "platform/os/file_calls.h"
 
 namespace zor {
@@ -23,10 +24,10 @@ FileRead failed_open(int error, std::string& why) {
     if (error == ENOENT || error == ENOTDIR) return FileRead::missing;
     // Where a folder cannot even be opened as a file.
     if (error == EISDIR) {
-        why = "is not a regular file";
+        why = message(Message::file_not_regular);
         return FileRead::unusable;
     }
-    why = "cannot be opened: " + error_text(error);
+    why = message(Message::file_cannot_be_opened, {error_text(error)});
     return error == EACCES || error == EPERM ? FileRead::denied : FileRead::unusable;
 }
 
@@ -38,7 +39,7 @@ bool append_from(int fd, std::size_t want, std::string& bytes, FileRead& outcome
         const ssize_t n = read(fd, block, want < sizeof block ? want : sizeof block);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            why = "cannot be read: " + error_text(errno);
+            why = message(Message::file_cannot_be_read, {error_text(errno)});
             outcome = errno == EACCES ? FileRead::denied : FileRead::unusable;
             return false;
         }
@@ -58,13 +59,13 @@ FileRead read_from(const std::string& path, std::size_t count, std::size_t max_b
     FileRead outcome = FileRead::ok;
     struct stat st;
     if (fstat(fd, &st) != 0) {
-        why = "cannot be examined: " + error_text(errno);
+        why = message(Message::file_cannot_be_examined, {error_text(errno)});
         outcome = FileRead::unusable;
     } else if (!S_ISREG(st.st_mode)) {
-        why = "is not a regular file";
+        why = message(Message::file_not_regular);
         outcome = FileRead::unusable;
     } else if (max_bytes != kNoLimit && static_cast<unsigned long long>(st.st_size) > max_bytes) {
-        why = "is larger than " + size_text(max_bytes);
+        why = message(Message::file_larger_than, {size_text(max_bytes)});
         outcome = FileRead::unusable;
     } else {
         const std::size_t size = static_cast<std::size_t>(st.st_size);
@@ -75,7 +76,7 @@ FileRead read_from(const std::string& path, std::size_t count, std::size_t max_b
         if (append_from(fd, want, bytes, outcome, why) && bytes.size() == want)
             append_from(fd, more, bytes, outcome, why);
         if (outcome == FileRead::ok && max_bytes != kNoLimit && bytes.size() > max_bytes) {
-            why = "is larger than " + size_text(max_bytes);
+            why = message(Message::file_larger_than, {size_text(max_bytes)});
             outcome = FileRead::unusable;
         }
     }

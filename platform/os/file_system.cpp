@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/formats/port_messages.h"
+
 namespace zor {
 
 bool path_exists(const std::string& path) {
@@ -33,8 +35,8 @@ bool make_folders(const std::string& folder, std::string& why) {
         if (mkdir(prefix.c_str(), 0700) == 0) continue;
         const int error = errno;
         if (error == EEXIST && is_folder(prefix)) continue;
-        why = error == EEXIST ? prefix + " exists and is not a folder"
-                              : "cannot create folder " + prefix + ": " + error_text(error);
+        why = error == EEXIST ? message(Message::folder_not_a_folder, {prefix})
+                              : message(Message::folder_cannot_create, {prefix, error_text(error)});
         return false;
     }
     return true;
@@ -63,7 +65,7 @@ bool move_aside(const std::string& path, std::string& moved_to, std::string& why
         why = error_text(errno);
         return false;
     }
-    why = "too many damaged copies already";
+    why = message(Message::too_many_damaged_copies);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/formats/port_messages.h"
 #include "platform/os/file_calls.h"
 
 namespace zor {
@@ -20,8 +21,7 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
                       WriteTo to) {
     const int fd = to == WriteTo::new_file ? open_new_for_writing(path) : open_for_writing(path);
     if (fd < 0) {
-        why = errno == EEXIST ? "something is there already, and it is never replaced"
-                              : error_text(errno);
+        why = errno == EEXIST ? message(Message::file_never_replaced) : error_text(errno);
         return false;
     }
     struct stat st;

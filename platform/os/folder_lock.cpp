@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/formats/port_messages.h"
 #include "platform/os/file_system.h"
 #include "platform/os/paths.h"
 
@@ -38,7 +39,7 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds limi
             held_ = true;
             return;
         }
-        problem_ = "cannot open the lock file " + path + ": " + error_text(error);
+        problem_ = message(Message::lock_file_cannot_open, {path, error_text(error)});
         return;
     }
     lock_ = fd;
@@ -57,7 +58,7 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds limi
                 held_ = true;
                 return;
             }
-            problem_ = "cannot lock " + path + ": " + error_text(error);
+            problem_ = message(Message::lock_cannot_lock, {path, error_text(error)});
             return;
         }
         const auto now = std::chrono::steady_clock::now();
@@ -66,7 +67,7 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds limi
             std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::microseconds(4000));
     }
-    problem_ = "another copy holds " + path + " for over " + limit_text(limit);
+    problem_ = message(Message::lock_held_by_another, {path, limit_text(limit)});
 }
 
 FolderLock::~FolderLock() {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/formats/port_messages.h"
 #include "platform/os/file_system.h"
 
 namespace zor {
@@ -19,16 +20,16 @@ std::unique_ptr<RecordFile> RecordFile::open(const std::string& path, bool repla
     if (fd < 0) {
         const int error = errno;
         if (error == EEXIST)
-            why = "it exists (--replace-record to write over it)";
+            why = message(Message::record_exists);
         else if (error == ELOOP)
-            why = "it is a link, which is never followed";
+            why = message(Message::record_is_link);
         else
             why = error_text(error);
         return nullptr;
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "not a regular file";
+        why = message(Message::not_a_regular_file);
         ::close(fd);
         return nullptr;
     }
@@ -49,7 +50,7 @@ bool RecordFile::write(std::string_view bytes, std::string& why) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
-            why = "it would block";
+            why = message(Message::record_would_block);
             return false;
         }
         if (n <= 0) {

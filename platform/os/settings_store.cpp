@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/formats/port_messages.h"
 #include "platform/formats/printable_text.h"
 #include "platform/os/file_read.h"
 #include "platform/os/file_system.h"
@@ -150,9 +151,7 @@ void SettingsStore::load(const std::string& application, AppData& data) {
     if (folder_.empty()) {
         if (no_folder_reported_) return;
         no_folder_reported_ = true;
-        report(
-            "no settings folder: HOME is unset or not an absolute path, and so is "
-            "XDG_CONFIG_HOME; settings will not be saved");
+        report(message(Message::no_settings_folder));
         problems_.push_back({StoreProblem::Kind::no_folder, "", "", ""});
         return;
     }
@@ -173,7 +172,7 @@ void SettingsStore::load(const std::string& application, AppData& data) {
             if (candidate == path) data.seen = data.sections;
             if (!damage.empty()) {
                 problems_.back().used = candidate;  // the damage was the last problem met
-                damage += "; read the previous save " + printable(candidate) + " in its place";
+                damage += message(Message::settings_previous_save_read, {printable(candidate)});
                 report(damage);
             }
             return;
@@ -195,24 +194,20 @@ SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSection
     const std::string shown = printable(path);
     if (outcome == FileRead::denied) {
         // Not damaged, only not ours to read: nothing may replace it.
-        report("settings file " + shown + " " + why +
-               "; starting with defaults, and it will not be saved over");
+        report(message(Message::settings_unreadable, {shown, why}));
         problems_.push_back({StoreProblem::Kind::unreadable, path, "", ""});
         return Read::denied;
     }
     if (outcome == FileRead::ok && ini_parse(bytes, sections, why)) {
         if (ini_serialize(sections).size() <= kMaxFileSize - kRoomToGrow) return Read::ok;
-        why = "holds more than " + size_text(kMaxFileSize - kRoomToGrow) +
-              " of settings, too much to save back";
+        why = message(Message::settings_too_large, {size_text(kMaxFileSize - kRoomToGrow)});
     }
     sections.clear();
     std::string moved_to, move_error;
-    const std::string line = move_aside(path, moved_to, move_error)
-                                 ? "settings file " + shown + " is damaged (" + why +
-                                       "); moved it to " + printable(moved_to)
-                                 : "settings file " + shown + " is damaged (" + why +
-                                       ") and could not be moved to " + shown +
-                                       ".corrupt-N: " + move_error;
+    const std::string line =
+        move_aside(path, moved_to, move_error)
+            ? message(Message::settings_damaged_moved, {shown, why, printable(moved_to)})
+            : message(Message::settings_damaged_not_moved, {shown, why, move_error});
     if (damage_line)
         *damage_line = line;
     else
@@ -224,21 +219,23 @@ SettingsStore::Read SettingsStore::read_file(const std::string& path, IniSection
 bool SettingsStore::save(const std::string& application, AppData& data) {
     const std::string path = path_of(application);
     if (!data.locked_by.empty()) {
-        report_write_failure(path, printable(data.locked_by) + " could not be read" +
-                                       (data.locked_at_start ? " at start" : ""));
+        report_write_failure(
+            path, message(data.locked_at_start ? Message::settings_lock_file_unread_at_start
+                                               : Message::settings_lock_file_unread,
+                          {printable(data.locked_by)}));
         return false;
     }
     const std::string text = ini_serialize(data.sections);
     if (text.size() > kMaxFileSize) {
         // It would be refused as damaged on the next start.
-        report_write_failure(path, "the settings exceed 1 MiB");
+        report_write_failure(path, message(Message::settings_exceed_limit));
         return false;
     }
     const SaveOutcome outcome = save_atomically(folder_, path, text, calls_);
     if (!outcome.backup_failure.empty() && !backup_failure_reported_) {
         backup_failure_reported_ = true;
-        report("saved settings to " + printable(path) + ", but could not keep the previous ones (" +
-               printable(outcome.backup_failure) + ")");
+        report(message(Message::settings_saved_without_backup,
+                       {printable(path), printable(outcome.backup_failure)}));
     }
     if (outcome.saved) data.seen = data.sections;
     if (!outcome.saved || !outcome.failure.empty()) {
@@ -260,8 +257,7 @@ void SettingsStore::report(const std::string& message) {
 void SettingsStore::report_lock_busy(const std::string& path, const std::string& why) {
     if (lock_busy_reported_) return;
     lock_busy_reported_ = true;
-    report("did not save settings to " + printable(path) + " (" + printable(why) +
-           "); will try again at the next save");
+    report(message(Message::settings_not_saved_busy, {printable(path), printable(why)}));
     problems_.push_back({StoreProblem::Kind::lock_busy, path, "", ""});
 }
 
@@ -269,8 +265,9 @@ void SettingsStore::report_write_failure(const std::string& path, const std::str
                                          bool file_replaced) {
     if (write_failure_reported_) return;
     write_failure_reported_ = true;
-    report("could not save settings to " + printable(path) + " (" + why + "); " +
-           (file_replaced ? "will try again" : "the file on disk is unchanged"));
+    report(message(
+        file_replaced ? Message::settings_not_saved_retry : Message::settings_not_saved_unchanged,
+        {printable(path), why}));
     problems_.push_back({StoreProblem::Kind::save_failed, path, "", ""});
 }
 

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/formats/port_messages.h"
 #include "platform/forms/application.h"
 #include "platform/forms/core_step.h"
 #include "platform/forms/form.h"
@@ -22,11 +24,24 @@
 namespace zor {
 namespace {
 
+// The browser's first language, read by the same rule as a locale's name.
+Language browser_language() {
+    char name[64] = {};
+    EM_ASM(
+        {
+            const first = (navigator.languages && navigator.languages[0]) || navigator.language;
+            if (first) stringToUTF8(first, $0, $1);
+        },
+        name, static_cast<int>(sizeof name));
+    return language_of_locale(name, Language::English);
+}
+
 class Page {
 public:
     Page(Application& app, const PageOptions& options) : app_(app), options_(options) {}
 
     bool start() {
+        set_locale_message_language(language_);
         std::string problem;
         if (!view_.start(problem)) {
             std::cerr << "zorubaton: " << problem << "\n";
@@ -40,6 +55,7 @@ public:
         if (options_.merge_stored)
             on_stored_elsewhere([this] { options_.merge_stored(session_->store()); });
         session_->start();
+        tell_language();
         if (!view_.open(session_->step().active_form(), problem)) {
             std::cerr << "zorubaton: " << problem << "\n";
             return false;
@@ -62,6 +78,7 @@ public:
         // Fullscreen is the page's own (F11 and its button never reach the game).
         view_.show(session_->step(), r);
         report_frame_ticks(r.form, now);
+        tell_language();
         return true;
     }
 
@@ -71,6 +88,7 @@ private:
         s.store_folder = default_store_folder();
         s.program_folder = options_.program_folder;
         s.store_place = options_.store_place;
+        s.language = language_;
         s.seed = options_.seed;
         s.same_seed_every_arena = true;
         s.step.keys_as_chosen = true;
@@ -78,6 +96,18 @@ private:
             return view_.lay_out_box(request, w, h);
         };
         return s;
+    }
+
+    // The page's own texts follow the language the game's are in: the player's choice wins.
+    void tell_language() {
+        const Language now = session_->host().language();
+        if (told_language_ == now) return;
+        told_language_ = now;
+        EM_ASM(
+            {
+                if (Module.zorLanguage) Module.zorLanguage($0 ? "en" : "ja");
+            },
+            now == Language::English ? 1 : 0);
     }
 
     // The active screen's frame-timer runs and whether it is running (a stage clear and the
@@ -107,6 +137,7 @@ private:
 
     Application& app_;
     PageOptions options_;
+    const Language language_ = browser_language();
     SteadyClock clock_;  // the page's real time; the session's clock follows it
     int64_t last_frame_us_ = 0;
     SdlView view_;
@@ -114,6 +145,7 @@ private:
     std::vector<StepEvent> events_;
     uint64_t reported_serial_ = 0, reported_runs_ = 0;
     bool reported_armed_ = false;
+    std::optional<Language> told_language_;
 };
 
 Page* running = nullptr;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/formats/language.h"
+
 namespace zor {
 
 class Application;
@@ -19,8 +21,8 @@ struct PageOptions {
     std::optional<uint64_t> seed;
     // Saves the game's settings again over another tab's file (the page's storage).
     std::function<void(SettingsStore&)> merge_stored;
-    // Where the settings are kept, in the player's words, for the help.
-    std::string store_place;
+    // Where the settings are kept, in the player's words and language, for the help.
+    std::function<std::string(Language)> store_place;
 };
 
 // The page address's ?seed=N (a whole number), if it has one.

@@ -84,11 +84,12 @@ def serve(folder):
 
 # --- the browser ------------------------------------------------------------------------------
 class Browser:
-    def __init__(self, profile):
+    def __init__(self, profile, lang="ja-JP"):
+        """A browser whose language (navigator.language) is `lang`, whatever the machine's."""
         self.proc = subprocess.Popen(
             ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu",
              "--remote-debugging-port=0", "--user-data-dir=" + profile,
-             "--no-first-run",
+             "--no-first-run", "--lang=" + lang, "--accept-lang=" + lang,
              "--window-size=1280,1024", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(profile, "DevToolsActivePort")
@@ -317,7 +318,7 @@ def differing_pixels(a, b, width, inside=None, outside=None, margin=0, levels=0)
 # --- the checks -------------------------------------------------------------------------------
 KEYS = {"ArrowLeft": ("ArrowLeft", 37, "Left"), "ArrowRight": ("ArrowRight", 39, "Right"),
         "ArrowDown": ("ArrowDown", 40, "Down"), "KeyE": ("e", 69, "E"), "Enter": ("Enter", 13, "Return"),
-        "Escape": ("Escape", 27, "Escape"), "F1": ("F1", 112, "F1")}
+        "Escape": ("Escape", 27, "Escape"), "F1": ("F1", 112, "F1"), "F2": ("F2", 113, "F2")}
 SEED = 4242
 ARENAS = ("Form4", "Form6")
 FRAME_TICK_HZ = 64
@@ -641,6 +642,75 @@ BOXES = ("(() => { const box = (e) => { const r = e.getBoundingClientRect();"
          ".map(box).filter((b) => b[2] > b[0]), width: innerWidth, height: innerHeight }; })()")
 
 
+# The page's own texts and the game's help in each browser language; the game's own captions stay.
+PAGE_TEXTS = ("[document.documentElement.lang, document.getElementById('legend').textContent,"
+              " document.getElementById('progress-text').textContent,"
+              " document.getElementById('fullscreen').textContent,"
+              " document.getElementById('restart').textContent]")
+LANGUAGES = {
+    "ja-JP": ("ja", "← → 玉を左右に", "読み込み中…", "全画面", "もう一度始める",
+              "音は最初のキーかタップで鳴り始めます", "ヘルプ"),
+    "en-US": ("en", "← → move the ball", "Loading…", "Fullscreen", "Start again",
+              "The sound starts with the first key or tap", "Help"),
+}
+
+
+def check_page_texts(browser, expected, where):
+    lang, legend, loading, fullscreen, restart, hint, _ = LANGUAGES[expected]
+    got = browser.eval(PAGE_TEXTS)
+    check(got[0] == lang and got[1].startswith(legend) and got[2].startswith(loading) and
+          got[3] == fullscreen and got[4] == restart,
+          f"the page's texts in {lang} {where} ({got})")
+    return hint
+
+
+def check_languages(work, url):
+    """Each browser language gives the page's texts and the game's help in it; the language
+    chosen on the game's settings screen wins over the browser's, in this load and the next."""
+    for lang in LANGUAGES:
+        browser = Browser(os.path.join(work, "profile-" + lang), lang)
+        try:
+            browser.call("Page.navigate", url=url)
+            browser.wait_for("!!window.zorTexts", 10,
+                             "the loading screen")
+            hint = check_page_texts(browser, lang, "while it loads")
+            browser.wait_for(FIRST_FRAME, 30, "the first frame")
+            check(browser.eval(STATUS) == hint, f"the sound hint in {lang} ({browser.eval(STATUS)!r})")
+            check(browser.eval("zorCaption") == "ゾルバトンＳＰ", "the game's own caption as ever")
+            browser.key("F1")
+            help_caption = LANGUAGES[lang][6]
+            browser.wait_for(f"zorCaption === '{help_caption}'", 5, f"the help in {lang}")
+            check(True, f"the help in the browser's language ({help_caption})")
+            browser.key("Escape")
+            browser.wait_for("zorCaption === 'ゾルバトンＳＰ'", 5, "the title under the help")
+            check(not browser.errors, f"no console error {browser.errors}")
+        finally:
+            browser.close()
+
+    browser = Browser(os.path.join(work, "profile-chosen"), "en-US")
+    try:
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame")
+        settings = desktop("key 113\ndump\n", os.path.join(work, "settings-store"))[0]["controls"]
+        browser.key("F2")
+        browser.wait_for("zorCaption === 'Settings'", 5, "the settings screen in English")
+        browser.click_control(settings["Japanese"])
+        browser.wait_for("zorCaption === '設定'", 5, "the settings screen in Japanese")
+        check_page_texts(browser, "ja-JP", "once the player chose 日本語 on an English browser")
+        browser.wait_for("zorStoreAsked > 0 && zorStoreSynced >= zorStoreAsked", 10,
+                         "the choice in the browser's storage")
+        browser.eval("window.zorOldPage = true")
+        browser.call("Page.reload")
+        browser.wait_for("!window.zorOldPage && " + FIRST_FRAME, 30, "the first frame after the reload")
+        check_page_texts(browser, "ja-JP", "after a reload, the choice kept")
+        browser.key("F1")
+        browser.wait_for("zorCaption === 'ヘルプ'", 5, "the help in the language chosen")
+        check(True, "the help in the language chosen, not the browser's")
+        check(not browser.errors, f"no console error {browser.errors}")
+    finally:
+        browser.close()
+
+
 def inside(box, width, height):
     return box[0] >= 0 and box[1] >= 0 and box[2] <= width + 0.01 and box[3] <= height + 0.01
 
@@ -772,6 +842,9 @@ def main():
 
         print("two tabs saving in turn lose no row")
         check_two_tabs(work, url)
+
+        print("the page and the game's help speak the browser's language, or the one chosen")
+        check_languages(work, url)
 
         browser = Browser(os.path.join(work, "profile"))
         print("the page loads and draws the title")

@@ -34,7 +34,7 @@ cmake --build --preset web -j "$jobs"
 
 site=$web/site
 rm -rf "$site.new" && mkdir -p "$site.new/media" "$site.new/fonts"
-cp tools/web/index.html tools/web/{loader,page,store,touch,audio,audio-worklet}.js tools/web/manifest.webmanifest "$site.new/"
+cp tools/web/index.html tools/web/{texts,loader,page,store,touch,audio,audio-worklet}.js tools/web/manifest.webmanifest "$site.new/"
 cp "$web/cmake/zorubaton.js" "$web/cmake/zorubaton.wasm" "$site.new/"
 cp "$web"/media/{snd.wav,boo.wav,music1.mid,music1.ogg} "$site.new/media/"
 /usr/bin/python3 tools/web/cut-fonts.py "$root" "$site.new/fonts"

@@ -28,6 +28,8 @@ FONTS = (
 )
 LICENCE = "/usr/share/doc/fonts-ipafont-gothic/copyright"
 GAME_SOURCES = ("app", "arena", "screens", "records", "module1", "media", "platform")
+# The port's messages go to stderr and the console, never onto the canvas.
+NOT_DRAWN = ("platform/formats/port_messages.cpp",)
 
 
 def drawn_characters(root):
@@ -35,7 +37,7 @@ def drawn_characters(root):
     chars.add("\u3000")
     for folder in GAME_SOURCES:
         for path in sorted(pathlib.Path(root, folder).rglob("*")):
-            if path.suffix in (".cpp", ".h"):
+            if path.suffix in (".cpp", ".h") and path.relative_to(root).as_posix() not in NOT_DRAWN:
                 chars |= {c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7F}
     return "".join(sorted(chars))
 

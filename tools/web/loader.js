@@ -26,11 +26,11 @@ var Module = window.Module || {};
     if (!bar) return;
     bar.value = Math.min(1, arrived / total);
     document.getElementById("progress-text").textContent =
-      `読み込み中… ${Math.min(100, Math.floor(100 * arrived / total))} %`;
+      zorTexts.text("loadingPercent", Math.min(100, Math.floor(100 * arrived / total)));
   }
 
   function failed(url, error) {
-    Module.zorLoadFailed?.(`読み込めません: ${url} (${error.message || error})`);
+    Module.zorLoadFailed?.(zorTexts.text("cannotLoad", url, error.message || error));
   }
 
   // The response's body as a stream that moves the progress bar as it arrives.

@@ -5,9 +5,14 @@ const canvas = document.getElementById("canvas");
 const stage = document.getElementById("stage");
 const statusLine = document.getElementById("status");
 const gameName = "ゾルバトン";
-const soundHint = "音は最初のキーかタップで鳴り始めます";
 
 function say(text) { statusLine.textContent = text; }
+
+// A line the page said in the language before stays said, in the new one.
+zorTexts.follow((was) => {
+  if (statusLine.textContent && statusLine.textContent === was("soundHint"))
+    say(zorTexts.text("soundHint"));
+});
 
 // The largest whole multiple of the game's pixels that fits the tab, kept as the game resizes
 // its window; the rule wins over the sizes SDL writes on the element. Where even one is too
@@ -27,7 +32,7 @@ function fitCanvas() {
 
 function toggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen();
-  else document.documentElement.requestFullscreen().catch(() => say("全画面にできません"));
+  else document.documentElement.requestFullscreen().catch(() => say(zorTexts.text("noFullscreen")));
   canvas.focus();
 }
 document.getElementById("fullscreen").addEventListener("click", toggleFullscreen);
@@ -53,7 +58,7 @@ for (const target of [stage, canvas]) target.addEventListener("mousedown", () =>
 
 // The sound hint stays until the first key or tap has let the sound start.
 function heardFirstInput() {
-  if (statusLine.textContent === soundHint) say("");
+  if (statusLine.textContent === zorTexts.text("soundHint")) say("");
 }
 for (const kind of ["keydown", "pointerdown"]) addEventListener(kind, heardFirstInput, true);
 
@@ -74,10 +79,10 @@ Object.assign(Module, {
   zorLoadFailed: (text) => say(text),
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
-  onAbort: (what) => { say("エラー: " + what); },
+  onAbort: (what) => { say(zorTexts.text("error", what)); },
   onRuntimeInitialized: () => {
     document.body.classList.add("running");
-    if (!statusLine.textContent) say(soundHint);
+    if (!statusLine.textContent) say(zorTexts.text("soundHint"));
     canvas.focus();
     requestAnimationFrame(fitCanvas);
   },

@@ -17,10 +17,6 @@
   let copied = 0;     // the saves the last copy out took
   let busy = false, again = false, merging = false;
 
-  const readFailed = "保存された設定とハイスコアを読み込めませんでした。" +
-    "このページではブラウザの保存領域が使えないようです。今回は保存されません。詳細: ";
-  const saveFailed = "設定とハイスコアを保存できませんでした。" +
-    "ブラウザの保存領域がいっぱいか、使うことが許されていません。詳細: ";
 
   function generation() {
     try { return Number(localStorage.getItem(generationKey) || 0); } catch { return null; }
@@ -43,12 +39,14 @@
     return navigator.locks.request(lockName, { signal: AbortSignal.timeout(lockMs) }, work)
       .catch((error) => {
         if (error.name === "TimeoutError" || error.name === "AbortError")
-          throw new Error(`別のタブが保存領域を ${lockMs / 1000} 秒放しませんでした`);
+          throw new Error(zorTexts.text("lockTimedOut", lockMs / 1000));
         throw error;
       });
   }
 
-  function detail(error) { return (error && (error.message || String(error))) || "不明"; }
+  function detail(error) {
+    return (error && (error.message || String(error))) || zorTexts.text("unknown");
+  }
 
   // The other tab's file copied in; a save the game made meanwhile is made again over it.
   async function copyIn() {
@@ -73,7 +71,7 @@
     }).then(() => {
       zorStoreSynced = copied;
       channel?.postMessage("stored");
-    }, (error) => say(saveFailed + detail(error))).finally(() => {
+    }, (error) => say(zorTexts.text("saveFailed", detail(error)))).finally(() => {
       busy = false;
       if (again) { again = false; copyOut(); }
     });
@@ -87,7 +85,7 @@
       if (busy || copied !== saves || now === inStep) return;
       await copyIn();
       inStep = now;
-    }).catch((error) => say(readFailed + detail(error)));
+    }).catch((error) => say(zorTexts.text("readFailed", detail(error))));
   });
 
   // For the page's tests: the game's saves, and how many of them have been stored.
@@ -110,7 +108,7 @@
     locked(async () => {
       await syncfs(true);
       inStep = generation();
-    }).catch((error) => say(readFailed + detail(error)))
+    }).catch((error) => say(zorTexts.text("readFailed", detail(error))))
       .finally(() => removeRunDependency("store"));
   });
 })();

@@ -61,6 +61,9 @@
     requestAnimationFrame(follow);
   }
   requestAnimationFrame(follow);
-  if (touchScreen.matches || navigator.maxTouchPoints > 0)
-    document.getElementById("legend").textContent = "タップで選ぶ　対戦中は下の ← ↓ → で玉を動かす";
+  if (touchScreen.matches || navigator.maxTouchPoints > 0) {
+    const legend = document.getElementById("legend");
+    legend.dataset.text = "legendTouch";  // so that a change of language keeps it
+    legend.textContent = zorTexts.text("legendTouch");
+  }
 })();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/formats/port_messages.h"
 #include "platform/os/windows/system_text.h"
 
 namespace zor {
@@ -62,8 +63,8 @@ bool make_folders(const std::string& folder, std::string& why) {
         errno_from_last_error();
         const int error = errno;
         if (error == EEXIST && is_folder(prefix)) continue;
-        why = error == EEXIST ? prefix + " exists and is not a folder"
-                              : "cannot create folder " + prefix + ": " + error_text(error);
+        why = error == EEXIST ? message(Message::folder_not_a_folder, {prefix})
+                              : message(Message::folder_cannot_create, {prefix, error_text(error)});
         return false;
     }
     return true;
@@ -84,7 +85,7 @@ bool move_aside(const std::string& path, std::string& moved_to, std::string& why
         why = error_text(errno);
         return false;
     }
-    why = "too many damaged copies already";
+    why = message(Message::too_many_damaged_copies);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/formats/port_messages.h"
 #include "platform/os/file_system.h"
 #include "platform/os/paths.h"
 #include "platform/os/windows/system_text.h"
@@ -48,12 +49,12 @@ FolderLock::FolderLock(const std::string& folder, std::chrono::milliseconds limi
         if (!busy) {
             SetLastError(error);
             errno_from_last_error();
-            problem_ = "cannot lock " + path + ": " + error_text(errno);
+            problem_ = message(Message::lock_cannot_lock, {path, error_text(errno)});
             return;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
-            problem_ =
-                "another copy holds " + path + " for over " + std::to_string(limit.count()) + " ms";
+            problem_ = message(Message::lock_held_by_another,
+                               {path, std::to_string(limit.count()) + " ms"});
             return;
         }
         std::this_thread::sleep_for(kRetry);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "platform/formats/port_messages.h"
 #include "platform/os/file_system.h"
 #include "platform/os/windows/system_text.h"
 
@@ -21,7 +22,7 @@ std::unique_ptr<RecordFile> RecordFile::open(const std::string& path, bool repla
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-            why = "it exists (--replace-record to write over it)";
+            why = message(Message::record_exists);
         } else {
             errno_from_last_error();
             why = error_text(errno);
@@ -33,7 +34,7 @@ std::unique_ptr<RecordFile> RecordFile::open(const std::string& path, bool repla
                          GetFileInformationByHandle(file, &info) &&
                          !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!regular || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        why = regular ? "it is a link, which is never followed" : "not a regular file";
+        why = message(regular ? Message::record_is_link : Message::not_a_regular_file);
         CloseHandle(file);
         return nullptr;
     }

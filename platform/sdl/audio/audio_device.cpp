@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/formats/port_messages.h"
 #include "platform/sdl/audio/alsa_hooks.h"
 
 namespace zor {
@@ -17,13 +18,13 @@ constexpr int kChunkFrames = 1024;
 AudioDevice::AudioDevice(const AudioReport& report, const std::function<void()>& before_mixer) {
     QuietAlsaWhileOpening quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        report("no audio device (" + std::string(SDL_GetError()) + "); playing silently");
+        report(message(Message::no_audio_device, {SDL_GetError()}));
         return;
     }
     before_mixer();
     Mix_Init(MIX_INIT_MID);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-        report("no audio device (" + std::string(Mix_GetError()) + "); playing silently");
+        report(message(Message::no_audio_device, {Mix_GetError()}));
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

@@ -11,10 +11,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/formats/media_length.h"
+#include "platform/formats/port_messages.h"
 #include "platform/forms/port_settings.h"
 #include "platform/os/file_read.h"
 #include "platform/sdl/audio/audio_device.h"
@@ -29,7 +31,12 @@ namespace {
 
 AudioReport or_stderr(AudioReport report) {
     if (report) return report;
-    return [](const std::string& message) { std::cerr << "zorubaton: " << message << "\n"; };
+    return [](const std::string& line) { std::cerr << "zorubaton: " << line << "\n"; };
+}
+
+// What the synth said, after the mixer's own words.
+std::string synth_words(const std::string& said) {
+    return said.empty() ? std::string() : message(Message::synth_words, {said});
 }
 
 // The tune at 3/4 of full volume peaks at -5.6 dBFS: loud enough under the effects, whose own
@@ -156,8 +163,7 @@ public:
     void report_play_failure(Sound& sound) {
         sound.failed = true;
         const std::string said = take_synth_words(sound);
-        report("cannot play " + sound.path + ": " + Mix_GetError() +
-               (said.empty() ? "" : " (the synth: " + said + ")"));
+        report(message(Message::cannot_play, {sound.path, Mix_GetError() + synth_words(said)}));
     }
 
     // A tune the synth stopped at once: told once, with what the synth said, and never cued
@@ -165,8 +171,10 @@ public:
     void report_ended_at_once(Sound& sound) {
         sound.failed = true;
         const std::string said = take_synth_words(sound);
-        report("cannot play " + sound.path + ": the synth " +
-               (said.empty() ? "stops it at once" : "stops it at once: " + said));
+        report(message(
+            Message::cannot_play,
+            {sound.path, said.empty() ? message(Message::synth_stops_tune)
+                                      : message(Message::synth_stops_tune_saying, {said})}));
     }
 
     // The synth's messages, one line per file, told where the device is used (the synth speaks
@@ -184,13 +192,12 @@ public:
                     return;
                 }
                 sound.synth_told = true;
-                lines.push_back(sound.path + ": the synth says: " + sound.synth_said +
-                                " (its further messages about this file are not shown)");
+                lines.push_back(
+                    message(Message::synth_says_about_file, {sound.path, sound.synth_said}));
             });
             if (!unattributed_.empty() && !unattributed_told_) {
                 unattributed_told_ = true;
-                lines.push_back("the synth says: " + unattributed_ +
-                                " (its further messages are not shown)");
+                lines.push_back(message(Message::synth_says, {unattributed_}));
             }
         }
         for (const std::string& line : lines) report(line);
@@ -249,7 +256,7 @@ private:
     void report_no_soundfont() {
         bool expected = false;
         if (soundfont_reported_.compare_exchange_strong(expected, true))
-            queue_report("no General MIDI soundfont found; install timgm6mb-soundfont");
+            queue_report(message(Message::no_soundfont));
     }
 
     // Why a WAVE file would not make an effect, before SDL decodes it into memory.
@@ -258,8 +265,8 @@ private:
         if (!length.us) return length.why;
         const uint64_t decoded = device_.decoded_bytes(*length.us);
         if (decoded > kMaxDecodedBytes)
-            return "the sound would take " + std::to_string(decoded >> 20) +
-                   " MiB decoded (at most " + size_text(kMaxDecodedBytes) + ")";
+            return message(Message::sound_too_large,
+                           {std::to_string(decoded >> 20), size_text(kMaxDecodedBytes)});
         return std::nullopt;
     }
 
@@ -269,10 +276,10 @@ private:
         const MidiShape shape = midi_shape(bytes, kBusyWindowUs, kMaxBusyEvents);
         if (!shape.defect.empty()) return shape.defect;
         // It would end as it starts, and the tick that loops it would cue it again at once.
-        if (shape.notes == 0) return std::string("the tune holds no notes");
+        if (shape.notes == 0) return message(Message::tune_holds_no_notes);
         if (shape.busiest > kMaxBusyEvents)
-            return "more than " + std::to_string(kMaxBusyEvents) + " events within " +
-                   std::to_string(kBusyWindowUs / 1000) + " ms, too dense for the synth";
+            return message(Message::tune_too_dense,
+                           {std::to_string(kMaxBusyEvents), std::to_string(kBusyWindowUs / 1000)});
         return std::nullopt;
     }
 
@@ -287,26 +294,27 @@ private:
         std::string bytes, error;
         const FileRead read = read_regular_file(path, kMaxMediaFileBytes, bytes, error);
         if (read != FileRead::ok) {
-            queue_report("cannot play " + path + ": " +
-                         (read == FileRead::missing ? "no such file" : error));
+            queue_report(message(
+                Message::cannot_play,
+                {path, read == FileRead::missing ? message(Message::no_such_file) : error}));
             return;
         }
         const bool midi =
             tag_at(bytes, 0, "MThd") || (tag_at(bytes, 0, "RIFF") && tag_at(bytes, 8, "RMID"));
         if (!midi && has_midi_extension(path)) {
             // Checked here because the synth accepts any bytes and fails only when played.
-            queue_report("cannot play " + path + ": not a Standard MIDI File");
+            queue_report(message(Message::cannot_play, {path, message(Message::not_midi)}));
             return;
         }
         if (!midi && tag_at(bytes, 0, "RIFF") && tag_at(bytes, 8, "WAVE")) {
             if (auto fault = wave_fault(bytes)) {
-                queue_report("cannot play " + path + ": " + *fault);
+                queue_report(message(Message::cannot_play, {path, *fault}));
                 return;
             }
         }
         if (midi && tag_at(bytes, 0, "MThd") && midi_needs_soundfont_) {
             if (auto fault = midi_fault(bytes)) {
-                queue_report("cannot play " + path + ": " + *fault);
+                queue_report(message(Message::cannot_play, {path, *fault}));
                 return;
             }
         }
@@ -315,7 +323,7 @@ private:
         SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         if (!midi) {
             sound.chunk = Mix_LoadWAV_RW(source, 1);
-            if (!sound.chunk) queue_report("cannot play " + path + ": " + Mix_GetError());
+            if (!sound.chunk) queue_report(message(Message::cannot_play, {path, Mix_GetError()}));
             return;
         }
         if (midi_needs_soundfont_ && soundfont_.empty()) {
@@ -337,8 +345,7 @@ private:
             report_no_soundfont();
         } else {
             const std::string said = take_synth_words(sound);
-            queue_report("cannot play " + path + ": " + Mix_GetError() +
-                         (said.empty() ? "" : " (the synth: " + said + ")"));
+            queue_report(message(Message::cannot_play, {path, Mix_GetError() + synth_words(said)}));
         }
     }
 
@@ -356,20 +363,20 @@ private:
         if (read != FileRead::ok) {
             if (sound.missing_told) return;
             sound.missing_told = sound.awaited;
-            queue_report("cannot play " + midi_path + ": its rendering " + path + " " +
-                         (sound.awaited ? "is missing" : error));
+            queue_report(sound.awaited
+                             ? message(Message::rendering_missing, {midi_path, path})
+                             : message(Message::rendering_unreadable, {midi_path, path, error}));
             return;
         }
         const bool ogg = tag_at(head, 0, "OggS");
         if (!ogg && (!tag_at(head, 0, "RIFF") || !tag_at(head, 8, "WAVE"))) {
-            queue_report("cannot play " + midi_path + ": " + path +
-                         " is neither a WAVE nor an Ogg Vorbis file");
+            queue_report(message(Message::rendering_not_wave_or_ogg, {midi_path, path}));
             return;
         }
         SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
         if (source) sound.music = Mix_LoadMUSType_RW(source, ogg ? MUS_OGG : MUS_WAV, 1);
         if (!sound.music) {
-            queue_report("cannot play " + midi_path + ": " + path + ": " + Mix_GetError());
+            queue_report(message(Message::cannot_play, {midi_path, path + ": " + Mix_GetError()}));
             return;
         }
         sound.loops = true;

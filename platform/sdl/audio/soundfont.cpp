@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/formats/port_messages.h"
 #include "platform/os/file_read.h"
 
 namespace zor {
@@ -50,17 +51,17 @@ std::string first_usable_soundfont(const SoundFontCandidates& candidates,
         const FileRead read = read_regular_file_head(path, 12, head, error);
         if (read == FileRead::missing) {
             // An absent system default is normal; an absent named one is the user's slip.
-            if (candidates.named) report("soundfont " + path + ": no such file; skipped");
+            if (candidates.named) report(message(Message::soundfont_missing, {path}));
             continue;
         }
         if (read != FileRead::ok) {
-            report("soundfont " + path + " " + error + "; skipped");
+            report(message(Message::soundfont_unreadable, {path, error}));
             continue;
         }
         // A corrupt soundfont "loads" and then plays silence, so look before trusting it.
         if (head.size() < 12 || head.compare(0, 4, "RIFF") != 0 ||
             head.compare(8, 4, "sfbk") != 0) {
-            report("soundfont " + path + " is not a SoundFont 2 file; skipped");
+            report(message(Message::soundfont_not_sf2, {path}));
             continue;
         }
         return path;

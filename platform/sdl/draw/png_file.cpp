@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/formats/port_messages.h"
 #include "platform/os/file_read.h"
 #include "platform/os/file_write.h"
 
@@ -33,19 +34,19 @@ bool write_png_argb(const std::string& path, int w, int h, const void* pixels, i
     // Made in memory, then written by code that checks every step and leaves no half file.
     png_alloc_size_t size = 0;
     if (!png_image_write_get_memory_size(image, size, 0, pixels, pitch, nullptr)) {
-        error = std::string("cannot encode the picture: ") + image.message;
+        error = message(Message::picture_cannot_encode, {image.message});
         png_image_free(&image);
         return false;
     }
     std::string png(size, '\0');
     if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels, pitch, nullptr)) {
-        error = std::string("cannot encode the picture: ") + image.message;
+        error = message(Message::picture_cannot_encode, {image.message});
         png_image_free(&image);
         return false;
     }
     png.resize(size);
     if (write_whole_file(path, png, error, to)) return true;
-    error = "cannot write " + path + ": " + error;
+    error = message(Message::picture_cannot_write, {path, error});
     return false;
 }
 

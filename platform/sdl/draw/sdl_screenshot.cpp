@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/formats/port_messages.h"
 #include "platform/forms/form.h"
 #include "platform/forms/twips.h"
 #include "platform/sdl/draw/png_file.h"
@@ -17,10 +18,6 @@ namespace {
 FontLibrary& screenshot_fonts() {
     static FontLibrary fonts;
     return fonts;
-}
-
-std::string sdl_error(const char* what) {
-    return std::string(what) + ": " + SDL_GetError();
 }
 
 }  // namespace
@@ -41,7 +38,7 @@ bool save_form_png(const Form& form, const std::string& path, int scale, std::st
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
         0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
-        error = sdl_error("cannot make the picture");
+        error = message(Message::picture_cannot_make, {SDL_GetError()});
         return false;
     }
     bool ok = false;
@@ -55,7 +52,7 @@ bool save_form_png(const Form& form, const std::string& path, int scale, std::st
         ok = write_png_argb(path, surface->w, surface->h, surface->pixels, surface->pitch, error,
                             to);
     } else {
-        error = sdl_error("cannot start the software renderer");
+        error = message(Message::picture_no_renderer, {SDL_GetError()});
     }
     SDL_FreeSurface(surface);
     return ok;

@@ -6,14 +6,13 @@
 #include <iostream>
 #include <vector>
 
+#include "platform/formats/port_messages.h"
 #include "platform/formats/utf8.h"
 #include "platform/sdl/text/font_files.h"
 
 namespace zor {
 namespace {
 
-constexpr const char* kNoJapaneseFont =
-    "no installed font covers Japanese; install fonts-ipafont-gothic";
 constexpr uint32_t kJapaneseProbe = 0x30BE;  // ゾ
 // A request's style: SDL_ttf's bits, and above them the thickness of a bold in pixels.
 constexpr int kThicknessShift = 8;
@@ -23,7 +22,9 @@ constexpr int kTtfStyles = (1 << kThicknessShift) - 1;
 
 FontLibrary::FontLibrary() {
     // Reference-counted by SDL_ttf, so several libraries (window, screenshots) may coexist.
-    if (TTF_Init() != 0) std::cerr << "zorubaton: cannot start SDL_ttf: " << TTF_GetError() << "\n";
+    if (TTF_Init() != 0)
+        std::cerr << "zorubaton: " << message(Message::cannot_start_fonts, {TTF_GetError()})
+                  << "\n";
 }
 
 FontLibrary::~FontLibrary() {
@@ -106,7 +107,8 @@ const SizedFont* FontLibrary::open(const std::string& name, bool bold, int pixel
     fallbacks_listed_ = true;
     for (const std::string& file : fallbacks_)
         if (const SizedFont* font = open_file(file, pixels, style)) return font;
-    if (!reported_missing_) std::cerr << "zorubaton: " << kNoJapaneseFont << "\n";
+    if (!reported_missing_)
+        std::cerr << "zorubaton: " << message(Message::no_japanese_font) << "\n";
     reported_missing_ = true;
     return nullptr;
 }
@@ -146,8 +148,8 @@ FontFace* FontLibrary::face_for(const std::string& file, int pixels) {
         face.font = open_mapped(file, pixels, face.file);
         if (!face.font) {
             if (!reported_unopened_)
-                std::cerr << "zorubaton: cannot open font " << file << ": " << TTF_GetError()
-                          << "\n";
+                std::cerr << "zorubaton: "
+                          << message(Message::cannot_open_font, {file, TTF_GetError()}) << "\n";
             reported_unopened_ = true;
         } else if (!TTF_GlyphIsProvided32(face.font, kJapaneseProbe)) {
             TTF_CloseFont(face.font);
@@ -168,7 +170,7 @@ bool FontLibrary::covers_japanese(std::string& problem) {
     reported_missing_ = true;  // the caller tells the user, once
     const bool covered = get(Font{"ＭＳ Ｐゴシック", 9, false, false, false}, 1) != nullptr;
     reported_missing_ = covered ? reported : true;
-    if (!covered) problem = kNoJapaneseFont;
+    if (!covered) problem = message(Message::no_japanese_font);
     return covered;
 }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/formats/port_messages.h"
+
 namespace zor {
 namespace {
 
@@ -62,8 +64,8 @@ void MapWatch::watch(std::chrono::milliseconds limit) {
     while (!done_) {
         if (g_signal.load() != 0) _exit(0);
         if (std::chrono::steady_clock::now() >= deadline) {
-            say("zorubaton: the window system did not show the window within " +
-                std::to_string(limit.count()) + " ms; giving up\n");
+            say("zorubaton: " +
+                message(Message::window_not_shown, {std::to_string(limit.count())}) + "\n");
             _exit(1);
         }
         done_cv_.wait_for(lock, std::chrono::milliseconds(5));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/formats/port_messages.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host.h"
 #include "platform/forms/twips.h"
@@ -44,7 +45,7 @@ SdlView::~SdlView() = default;
 
 bool SdlView::start(std::string& problem) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        problem = std::string("cannot start the display: ") + SDL_GetError();
+        problem = message(Message::cannot_start_display, {SDL_GetError()});
         return false;
     }
     parts_->video = true;
@@ -67,12 +68,12 @@ bool SdlView::open(const Form* form, std::string& problem) {
     parts_->window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                                       SDL_WINDOW_HIDDEN);
     if (!parts_->window) {
-        problem = std::string("cannot open a window: ") + SDL_GetError();
+        problem = message(Message::cannot_open_window, {SDL_GetError()});
         return false;
     }
     parts_->renderer = SDL_CreateRenderer(parts_->window, -1, SDL_RENDERER_SOFTWARE);
     if (!parts_->renderer) {
-        problem = std::string("cannot draw in the window: ") + SDL_GetError();
+        problem = message(Message::cannot_draw_in_window, {SDL_GetError()});
         return false;
     }
     parts_->presenter = std::make_unique<FramePresenter>(parts_->renderer, *parts_->fonts);

@@ -7,8 +7,10 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/formats/port_messages.h"
 #include "platform/formats/printable_text.h"
 #include "platform/forms/application.h"
 #include "platform/forms/core_step.h"
@@ -75,8 +77,7 @@ public:
 
     int run() {
         if (!display_expected()) {
-            std::cerr << "zorubaton: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                         "start it from a desktop session, or use --headless\n";
+            std::cerr << "zorubaton: " << message(Message::no_display) << "\n";
             return 1;
         }
         // The software renderer needs no GPU stack; that keeps start-up quick and memory low.
@@ -86,13 +87,14 @@ public:
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zorubaton", 0);
         let_late_window_messages_pass();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::cerr << "zorubaton: cannot start the display: " << SDL_GetError() << "\n";
+            std::cerr << "zorubaton: " << message(Message::cannot_start_display, {SDL_GetError()})
+                      << "\n";
             return 1;
         }
         if (!video_driver_chosen() && !shows_on_a_screen(SDL_GetCurrentVideoDriver())) {
             // SDL falls back to a driver that shows nothing; running unseen helps nobody.
-            std::cerr << "zorubaton: no display could be opened (SDL fell back to its "
-                      << SDL_GetCurrentVideoDriver() << " driver)\n";
+            std::cerr << "zorubaton: "
+                      << message(Message::display_fell_back, {SDL_GetCurrentVideoDriver()}) << "\n";
             return 1;
         }
         SDL_StopTextInput();
@@ -147,8 +149,9 @@ private:
             record_ = std::make_unique<RecordStream>(*session_->recorder(), std::move(file));
             if (record_->started(why)) return true;
         }
-        std::cerr << "zorubaton: cannot record into " << printable(options_.record_path) << ": "
-                  << why << "\n";
+        std::cerr << "zorubaton: "
+                  << message(Message::cannot_record_into, {printable(options_.record_path), why})
+                  << "\n";
         return false;
     }
 
@@ -156,8 +159,10 @@ private:
         if (!record_) return true;
         std::string why;
         if (record_->finish(why)) return true;
-        std::cerr << "zorubaton: cannot write the recording " << printable(options_.record_path)
-                  << ": " << why << "\n";
+        std::cerr << "zorubaton: "
+                  << message(Message::cannot_write_recording,
+                             {printable(options_.record_path), why})
+                  << "\n";
         return false;
     }
 
@@ -223,8 +228,11 @@ private:
         if (told_scale_ || options_.scale <= 0 || fit_->requested_fits()) return;
         told_scale_ = true;
         const Rect& u = fit_->usable();
-        std::cerr << "zorubaton: --scale " << fit_->requested() << " does not fit the desktop ("
-                  << u.w << "x" << u.h << " usable); using " << fit_->scale() << "\n";
+        std::cerr << "zorubaton: "
+                  << message(Message::scale_does_not_fit,
+                             {std::to_string(fit_->requested()), std::to_string(u.w),
+                              std::to_string(u.h), std::to_string(fit_->scale())})
+                  << "\n";
     }
 
     // Once the window manager has framed the window, the fit is made again with its real
@@ -267,13 +275,15 @@ private:
         y = at.y - kEstimatedBorders.top;
         window_ = SDL_CreateWindow("", x, y, std::max(1, w), std::max(1, h), SDL_WINDOW_HIDDEN);
         if (!window_) {
-            std::cerr << "zorubaton: cannot open a window: " << SDL_GetError() << "\n";
+            std::cerr << "zorubaton: " << message(Message::cannot_open_window, {SDL_GetError()})
+                      << "\n";
             return false;
         }
         surface_ = std::make_unique<Presenter>(window_);
         renderer_ = surface_->renderer();
         if (!renderer_) {
-            std::cerr << "zorubaton: cannot draw in the window: " << SDL_GetError() << "\n";
+            std::cerr << "zorubaton: " << message(Message::cannot_draw_in_window, {SDL_GetError()})
+                      << "\n";
             return false;
         }
         presenter_ = std::make_unique<FramePresenter>(renderer_, *fonts_, surface_.get());
