@@ -22,21 +22,16 @@
 #include "platform/os/paths.h"
 #include "platform/os/settings_folder.h"
 #include "platform/os/standard_streams.h"
+#include "platform/os/system_language.h"
 #include "platform/sdl/draw/sdl_screenshot.h"
 #include "platform/sdl/window/sdl_window.h"
 
 namespace {
 
-// The language the player's locale asks for, as POSIX ranks its variables.
-zor::Language system_language() {
-    return zor::language_of_locales(
-        {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")});
-}
-
 // A script's own `# args:` line comes first, so that the command line has the last word.
 int read_with_script_arguments(int argc, char** argv, zor::CommandLine& line) {
     if (const int status =
-            zor::read_command_line(argc, argv, line, std::cout, std::cerr, system_language());
+            zor::read_command_line(argc, argv, line, std::cout, std::cerr, zor::system_language());
         status >= 0 || !line.headless || line.script.empty())
         return status;
     std::ifstream in(line.script, std::ios::binary);
@@ -55,7 +50,7 @@ int read_with_script_arguments(int argc, char** argv, zor::CommandLine& line) {
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     line = zor::CommandLine{};
     return zor::read_command_line(static_cast<int>(args.size()), args.data(), line, std::cout,
-                                  std::cerr, system_language());
+                                  std::cerr, zor::system_language());
 }
 
 int run(int argc, char** argv) {
@@ -95,7 +90,7 @@ int run(int argc, char** argv) {
     }
     w.started = started;
     w.program_folder = program_folder;
-    w.language = system_language();
+    w.language = zor::system_language();
     if (!line.dump_at_exit.empty()) {
         // The window's sound is real: its cues are not kept, so this dump lists none.
         w.at_exit = [&app, path = line.dump_at_exit](zor::Host& host) {
@@ -111,7 +106,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    zor::set_locale_message_language(system_language());
+    zor::set_locale_message_language(zor::system_language());
     zor::route_messages(zor::default_store_folder());
     return zor::finish_messages(run(argc, argv));
 }

@@ -35,12 +35,17 @@ TEST(Language, ALocaleNameGivesItsLanguage) {
         EXPECT_EQ(language_of_locale(c.locale, c.unnamed), c.expected) << '"' << c.locale << '"';
 }
 
+// The first variable set decides; where it names no language, or none is set, the system's
+// own (Windows' display language) does.
 TEST(Language, TheFirstLocaleSetDecides) {
-    EXPECT_EQ(language_of_locales({"ja_JP.UTF-8", "en_US"}), Language::Japanese);
-    EXPECT_EQ(language_of_locales({nullptr, "", "ja_JP"}), Language::Japanese);
-    EXPECT_EQ(language_of_locales({"C", "ja_JP"}), Language::English);
-    EXPECT_EQ(language_of_locales({nullptr, nullptr, nullptr}), Language::English);
-    EXPECT_EQ(language_of_locales({"en_GB", "ja_JP"}), Language::English);
+    constexpr Language J = Language::Japanese, E = Language::English;
+    EXPECT_EQ(language_of_locales({"ja_JP.UTF-8", "en_US"}, E), J);
+    EXPECT_EQ(language_of_locales({nullptr, "", "ja_JP"}, E), J);
+    EXPECT_EQ(language_of_locales({"C", "ja_JP"}, E), E);
+    EXPECT_EQ(language_of_locales({"C.UTF-8", "en_US"}, J), J);
+    EXPECT_EQ(language_of_locales({nullptr, nullptr, nullptr}, E), E);
+    EXPECT_EQ(language_of_locales({nullptr, "", nullptr}, J), J);
+    EXPECT_EQ(language_of_locales({"en_GB", "ja_JP"}, J), E);
 }
 
 }  // namespace

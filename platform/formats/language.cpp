@@ -12,10 +12,10 @@ Language language_of_locale(std::string_view locale, Language unnamed) {
     return japanese ? Language::Japanese : Language::English;
 }
 
-Language language_of_locales(std::initializer_list<const char*> names) {
+Language language_of_locales(std::initializer_list<const char*> names, Language unnamed) {
     for (const char* name : names)
-        if (name && *name) return language_of_locale(name, Language::English);
-    return Language::English;
+        if (name && *name) return language_of_locale(name, unnamed);
+    return unnamed;
 }
 
 }  // namespace zor

@@ -15,7 +15,7 @@ enum class Language { Japanese, English };
 Language language_of_locale(std::string_view locale, Language unnamed);
 
 // The language of the first locale name that is set and not empty, in the order given (for
-// POSIX: LC_ALL, LC_MESSAGES, LANG); English where none names one.
-Language language_of_locales(std::initializer_list<const char*> names);
+// POSIX: LC_ALL, LC_MESSAGES, LANG); `unnamed` where that one names no language or none is set.
+Language language_of_locales(std::initializer_list<const char*> names, Language unnamed);
 
 }  // namespace zor
