@@ -62,7 +62,7 @@ def page_cpu(work):
         browser.click_control(hub["Command4"])
         browser.wait_for("zorCaption !== 'モード選択'", 5, "the match")
         time.sleep(1)
-        scale = browser.eval("canvas.clientWidth / canvas.width")
+        scale = browser.eval("zorScale")
         used, spent, began = 0.0, 0.0, time.time()
         while spent < SECONDS:
             cpu0, t0 = tree_cpu_seconds(browser.proc.pid), time.time()

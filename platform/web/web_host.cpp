@@ -17,6 +17,7 @@
 #include "platform/os/settings_folder.h"
 #include "platform/sdl/audio/sdl_audio.h"
 #include "platform/sdl/window/sdl_view.h"
+#include "platform/web/canvas_put.h"
 #include "platform/web/page_storage.h"
 
 namespace zor {
@@ -40,7 +41,8 @@ public:
         if (options_.merge_stored)
             on_stored_elsewhere([this] { options_.merge_stored(session_->store()); });
         session_->start();
-        if (!view_.open(session_->step().active_form(), problem)) {
+        follow_room();
+        if (!view_.open(session_->step().active_form(), problem, put_on_canvas)) {
             std::cerr << "zorubaton: " << problem << "\n";
             return false;
         }
@@ -50,6 +52,7 @@ public:
     // One animation frame: what came in since the last and the timers due by now, through the
     // one step, then the frame. False once the game has ended.
     bool frame() {
+        follow_room();
         const int64_t now = clock_.now_us();
         // The page hears input only between its frames, and a player sees the game only as
         // the last frame showed it: what came since counts as come then, before the timers
@@ -61,6 +64,7 @@ public:
         if (r.ended) return false;
         // Fullscreen is the page's own (F11 and its button never reach the game).
         view_.show(session_->step(), r);
+        report_scale(session_->step().windowed_scale());
         report_frame_ticks(r.form);
         return true;
     }
@@ -74,10 +78,39 @@ private:
         s.seed = options_.seed;
         s.same_seed_every_arena = true;
         s.step.keys_as_chosen = true;
+        s.step.windowed_scale = [this](int w, int h) { return view_.scale_for(w, h); };
+        s.step.scale_chosen = [this](int scale) { view_.choose_scale(session_->step(), scale); };
         s.step.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
             return view_.lay_out_box(request, w, h);
         };
         return s;
+    }
+
+    // The run's scale follows the room the page gives the canvas, in the display's own pixels.
+    void follow_room() {
+        int room[2] = {0, 0};  // none told: scale 1
+        EM_ASM(
+            {
+                if (!Module.zorRoom) return;
+                const room = Module.zorRoom();
+                HEAP32[$0 >> 2] = room[0];
+                HEAP32[($0 >> 2) + 1] = room[1];
+            },
+            room);
+        if (room[0] == room_.w && room[1] == room_.h) return;
+        room_ = {room[0], room[1]};
+        if (view_.fit(session_->step(), room_)) session_->step().refit();
+    }
+
+    // The scale the window shows the active screen at, for the page's tests and clicks.
+    void report_scale(int scale) {
+        if (scale == reported_scale_) return;
+        reported_scale_ = scale;
+        EM_ASM(
+            {
+                if (Module.zorScaled) Module.zorScaled($0);
+            },
+            scale);
     }
 
     // The active screen's frame-timer runs and whether it is running (a stage clear and the
@@ -105,9 +138,11 @@ private:
     SteadyClock clock_;  // the page's real time; the session's clock follows it
     int64_t last_frame_us_ = 0;
     SdlView view_;
+    Size room_{-1, -1};
     std::unique_ptr<Session> session_;
     std::vector<StepEvent> events_;
     uint64_t reported_serial_ = 0, reported_runs_ = 0;
+    int reported_scale_ = 0;
     bool reported_armed_ = false;
 };
 
