@@ -770,7 +770,7 @@ def check_puts(work, url):
 
         # A watched match changes a few sprites a frame: never the whole canvas again.
         hub = desktop("key Return\ndump\n", store)[0]["controls"]
-        browser.key("Enter")
+        browser.click_control(before["controls"]["Command2"])
         browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")
         browser.click_control(hub["Command4"])
         browser.wait_for("zorTicks.form === 'Form4' && zorTicks.ticks >= 30", 10, "the watched match")
