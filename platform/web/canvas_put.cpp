@@ -15,7 +15,8 @@ EM_JS(void, zor_put_rects,
           const canvas = Module.canvas;
           let put = Module.zorCanvasPut;
           if (!put || put.canvas !== canvas)
-              put = Module.zorCanvasPut = {canvas, context: canvas.getContext("2d")};
+              put = Module.zorCanvasPut = {
+                  canvas, context: canvas.getContext("2d", {alpha: false})};
           if (!put.image || put.image.width !== w || put.image.height !== h) {
               put.image = put.context.createImageData(w, h);
               put.words = new Uint32Array(put.image.data.buffer);

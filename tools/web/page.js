@@ -19,6 +19,9 @@ function room() {
   const k = devicePixelRatio;
   return [Math.floor(stage.clientWidth * k), Math.floor(stage.clientHeight * k)];
 }
+// The game's pixels are opaque: an opaque canvas is composited without blending. Made here,
+// before anything else asks for the canvas's context, as its kind is fixed by the first ask.
+canvas.getContext("2d", { alpha: false });
 const fit = document.createElement("style");
 document.head.appendChild(fit);
 let fitted = "";
