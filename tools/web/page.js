@@ -38,8 +38,8 @@ function fitCanvas() {
   Object.assign(zorFit, { width: canvas.width, height: canvas.height, shrink, scale: zorScale });
   requestAnimationFrame(fitCanvas);
 }
-// The scale the game shows the active screen at, and the canvas's size when the fit was last
-// applied to it (what a click on the game's pixels needs, and the page's tests watch).
+// The scale the game shows the active screen at, and the canvas's size and shrink as the fit
+// last applied them: what the page's tests read to click on one of the game's controls.
 window.zorScale = 1;
 window.zorFit = { width: 0, height: 0, shrink: 1, scale: 1 };
 

@@ -35,9 +35,9 @@ struct SdlView::Parts {
     std::unique_ptr<FramePresenter> presenter;
     std::unique_ptr<WindowSync> sync;
     // The page's canvas has no frame: its room is all the fit has, and it stands where its
-    // page puts it. Until the room is known: scale 1.
+    // page puts it. Until the page tells its room: scale 1.
     int requested = 0;
-    Size room{1 << 20, 1 << 20};
+    Size room;
     std::optional<WindowFit> fit;
     int out_w = -1, out_h = -1;
 };
