@@ -11,7 +11,11 @@ seeded with ?seed=); a watched versus match runs to its end and back to the hub 
 high score; an option changed and the high score are in the stored settings after a reload; the
 frame ticks keep 64 Hz over a minute of arenas; 終了 ends the game and the page offers to start
 again; so does E in an arena; a tab closed right after the hub's save keeps it; storage that is
-refused gives a line on the page and the game goes on.
+refused gives a line on the page and the game goes on. At 125 % and 200 % the title and a help
+page equal the desktop's frames at scale 2 and are shown 1:1 on the device pixels; a new ratio
+or viewport fits the scale again; a narrow room at a ratio of 1 shrinks the canvas at scale 1;
+the still title puts nothing on the canvas, Tab only its buttons' rectangle, a match never the
+whole canvas.
 Screenshots land in build-web/test/.
 
 usage: tests/web/test_page.py [SITE_DIR] [DESKTOP_BINARY]
@@ -791,6 +795,37 @@ def check_puts(work, url):
         browser.close()
 
 
+def check_ratio_change(work, url):
+    """A new device pixel ratio or viewport fits the run's scale again: the canvas follows it
+    and stays 1:1 with the device pixels."""
+    browser = Browser(os.path.join(work, "profile-ratio"))
+    try:
+        browser.call("Emulation.setDeviceMetricsOverride", **SHARP[1])
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame")
+        # 700 x 548 CSS pixels of room: scale 2 at a ratio of 2, scale 1 at 1, 2 again at 1.25
+        # once the tab is widened to 1000 x 800.
+        for metrics, scale in ((SHARP[1], 2), ({**SHARP[1], "deviceScaleFactor": 1}, 1),
+                               (SHARP[0], 2)):
+            browser.call("Emulation.setDeviceMetricsOverride", **metrics)
+            dpr = metrics["deviceScaleFactor"]
+            browser.wait_for(f"devicePixelRatio === {dpr} && zorScale === {scale}"
+                             f" && canvas.width === {scale * 420} && {FITTED}", 5,
+                             f"the title at scale {scale} at a ratio of {dpr:g}")
+            browser.eval(NEXT_FRAMES)
+            w, h, pixels = browser.canvas_pixels()
+            css = browser.eval("(() => { const r = canvas.getBoundingClientRect();"
+                               " return [r.width * devicePixelRatio, r.height * devicePixelRatio]; })()")
+            resampled = on_screen(browser, pixels, w, h)
+            check(abs(css[0] - w) < 0.05 and abs(css[1] - h) < 0.05 and resampled == 0,
+                  f"at {metrics['width']}x{metrics['height']} and {dpr:g} the title at scale"
+                  f" {scale}, {w}x{h}, shown 1:1 ({css[0]:.2f}x{css[1]:.2f} device pixels,"
+                  f" {resampled} differ on the screen)")
+        check(not browser.errors, f"no console error {browser.errors}")
+    finally:
+        browser.close()
+
+
 def check_narrow(work, url):
     """Where even scale 1 is wider than the room (a phone upright at a ratio of 1), the run
     stays at scale 1 and the canvas is shrunk to fit, and a click still lands on its button."""
@@ -939,6 +974,9 @@ def main():
 
         print("the canvas's pixels are the display's at 125 % and 200 %, and the desktop's")
         check_sharp_scale(work, url)
+
+        print("a new ratio or viewport fits the scale again")
+        check_ratio_change(work, url)
 
         print("a narrow room at a ratio of 1 shrinks the canvas at scale 1")
         check_narrow(work, url)
