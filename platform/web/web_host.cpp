@@ -86,7 +86,8 @@ private:
         return s;
     }
 
-    // The run's scale follows the room the page gives the canvas, in the display's own pixels.
+    // The run's scale follows the room the page gives the canvas, in the display's own pixels,
+    // and the display's pixels to the page's.
     void follow_room() {
         int room[2] = {0, 0};  // none told: scale 1
         EM_ASM(
@@ -97,9 +98,11 @@ private:
                 HEAP32[($0 >> 2) + 1] = room[1];
             },
             room);
-        if (room[0] == room_.w && room[1] == room_.h) return;
+        const double ratio = EM_ASM_DOUBLE({ return devicePixelRatio; });
+        if (room[0] == room_.w && room[1] == room_.h && ratio == ratio_) return;
         room_ = {room[0], room[1]};
-        if (view_.fit(session_->step(), room_)) session_->step().refit();
+        ratio_ = ratio;
+        if (view_.fit(session_->step(), room_, ratio_)) session_->step().refit();
     }
 
     // The scale the window shows the active screen at, for the page's tests and clicks.
@@ -139,6 +142,7 @@ private:
     int64_t last_frame_us_ = 0;
     SdlView view_;
     Size room_{-1, -1};
+    double ratio_ = 0;
     std::unique_ptr<Session> session_;
     std::vector<StepEvent> events_;
     uint64_t reported_serial_ = 0, reported_runs_ = 0;

@@ -827,26 +827,34 @@ def check_ratio_change(work, url):
 
 
 def check_narrow(work, url):
-    """Where even scale 1 is wider than the room (a phone upright at a ratio of 1), the run
-    stays at scale 1 and the canvas is shrunk to fit, and a click still lands on its button."""
+    """Where the largest screen at one CSS pixel a game pixel is wider than the room (a phone
+    held upright), the canvas is shrunk to fill the room's width, drawn at the least scale
+    that the shrink only makes smaller, and a click still lands on its button."""
     title = desktop("dump\n", os.path.join(work, "narrow-store"))[0]["controls"]
-    browser = Browser(os.path.join(work, "profile-narrow"))
-    try:
-        browser.call("Emulation.setDeviceMetricsOverride",
-                     **{**PHONE, "deviceScaleFactor": 1, "mobile": False})
-        browser.call("Page.navigate", url=url)
-        browser.wait_for(FIRST_FRAME, 30, "the first frame")
-        browser.wait_for(FITTED, 5, "the canvas fitted")
-        scale, shrink, w = browser.eval("[zorScale, zorFit.shrink, canvas.width]")
-        boxes = browser.eval(BOXES)
-        check(scale == 1 and shrink < 1 and inside(boxes["canvas"], boxes["width"], boxes["height"]),
-              f"the title at scale 1 ({scale}), {w} pixels wide, shrunk by {shrink:.3f} to fit"
-              f" {boxes['width']} px")
-        browser.click_control(title["Command2"])
-        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub from a click on the shrunk title")
-        check(True, "a click on the shrunk ＧＡＭＥ　ＳＴＡＲＴ opened the hub")
-    finally:
-        browser.close()
+    # The phone's width at a ratio of 1 (480 game pixels shown 0.81 of a device pixel each: scale
+    # 1), and a phone of 414 CSS pixels at 2 (480 shown 1.73 device pixels each: scale 2).
+    for metrics, want in (({**PHONE, "deviceScaleFactor": 1, "mobile": False}, 1),
+                          ({"width": 414, "height": 896, "deviceScaleFactor": 2, "mobile": False}, 2)):
+        dpr = metrics["deviceScaleFactor"]
+        browser = Browser(os.path.join(work, f"profile-narrow-{dpr:g}"))
+        try:
+            browser.call("Emulation.setDeviceMetricsOverride", **metrics)
+            browser.call("Page.navigate", url=url)
+            browser.wait_for(FIRST_FRAME, 30, "the first frame")
+            browser.wait_for(FITTED, 5, "the canvas fitted")
+            scale, shrink, w = browser.eval("[zorScale, zorFit.shrink, canvas.width]")
+            boxes = browser.eval(BOXES)
+            shown = boxes["canvas"][2] - boxes["canvas"][0]
+            check(scale == want and shrink < 1 and inside(boxes["canvas"], boxes["width"],
+                                                          boxes["height"]) and
+                  shown >= 420 / 480 * boxes["width"] - 1,
+                  f"at {metrics['width']} px and {dpr:g} the title at scale {want} ({scale}),"
+                  f" {w} pixels wide, shrunk by {shrink:.3f} to {shown:.0f} px")
+            browser.click_control(title["Command2"])
+            browser.wait_for("zorCaption === 'モード選択'", 5, "the hub from a click on the shrunk title")
+            check(True, "a click on the shrunk ＧＡＭＥ　ＳＴＡＲＴ opened the hub")
+        finally:
+            browser.close()
 
 
 def check_phone(work, url):

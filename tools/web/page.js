@@ -12,9 +12,10 @@ function say(text) { statusLine.textContent = text; }
 // The canvas's pixels are the display's own: the game fits its one scale for the run to the
 // room below in device pixels (zorRoom), as the desktop fits it to the desktop, and draws its
 // text at that size, and the canvas is shown at its size over the device pixel ratio, so that
-// the browser never resamples it. Where even scale 1 does not fit (a phone held upright at a
-// ratio of 1 or so) the window is shrunk to fit: a request to turn the phone would stop a
-// player who can play as it is, and the game's screens lose little at 0.8 of their size.
+// the browser never resamples it. Where the largest screen at one CSS pixel a game pixel does
+// not fit (a phone held upright) the game draws at the least scale that this only makes smaller
+// and the window is shrunk to fit: a request to turn the phone would stop a player who can
+// play as it is, and the game's screens lose little at 0.8 of their size.
 function room() {
   const k = devicePixelRatio;
   return [Math.floor(stage.clientWidth * k), Math.floor(stage.clientHeight * k)];

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -38,6 +39,7 @@ struct SdlView::Parts {
     // page puts it. Until the page tells its room: scale 1.
     int requested = 0;
     Size room;
+    double ratio = 1;
     std::optional<WindowFit> fit;
     int out_w = -1, out_h = -1;
 };
@@ -61,17 +63,26 @@ MessageBoxButtonPlaces SdlView::lay_out_box(const MessageBoxRequest& request, in
     return parts_->presenter->lay_out_box(request, w, h);
 }
 
-bool SdlView::fit(const CoreStep& step, Size room) {
+bool SdlView::fit(const CoreStep& step, Size room, double ratio) {
     const int before = parts_->fit ? parts_->fit->scale() : 0;
     parts_->room = room;
-    parts_->fit.emplace(parts_->requested, step.largest_screen());
-    parts_->fit->fit({0, 0, room.w, room.h}, Borders{});
+    parts_->ratio = ratio;
+    const Size largest = step.largest_screen();
+    parts_->fit.emplace(parts_->requested, largest);
+    Rect usable{0, 0, room.w, room.h};
+    const double shown_w = largest.w * ratio, shown_h = largest.h * ratio;
+    if (largest.w > 0 && largest.h > 0 && (shown_w > room.w || shown_h > room.h)) {
+        const double shrink = std::min(room.w / shown_w, room.h / shown_h);
+        const int least = std::max(1, static_cast<int>(std::ceil(shrink * ratio - 1e-6)));
+        usable = {0, 0, largest.w * least, largest.h * least};
+    }
+    parts_->fit->fit(usable, Borders{});
     return parts_->fit->scale() != before;
 }
 
 bool SdlView::choose_scale(const CoreStep& step, int scale) {
     parts_->requested = scale;
-    return fit(step, parts_->room);
+    return fit(step, parts_->room, parts_->ratio);
 }
 
 int SdlView::scale_for(int w, int h) const {

@@ -33,8 +33,11 @@ public:
     // With `put`, every frame's changed pixels go to it instead of SDL's own display.
     bool open(const Form* first, std::string& problem, PixelPut put = {});
     // The run's scale fitted to the step's largest screen within `room` pixels, at most the
-    // player's; true when it changed (the step is to ask the window's scale anew).
-    bool fit(const CoreStep& step, Size room);
+    // player's; true when it changed (the step is to ask the window's scale anew). `ratio` is
+    // the display's pixels to the page's: where the largest screen at one page pixel a game
+    // pixel is too large for the room (a phone held upright), its page shrinks the window to
+    // fit, and the scale is the least that the shrink only makes smaller.
+    bool fit(const CoreStep& step, Size room, double ratio = 1);
     // The player's scale from now on (0: the largest that fits); true when the scale changed.
     bool choose_scale(const CoreStep& step, int scale);
     // The window's scale for a client area of w x h pixels at scale 1.
