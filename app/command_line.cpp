@@ -108,6 +108,14 @@ const Option kOptions[] = {
          line.headless_options.shot_folder = v;
          return true;
      }},
+    {"--shot-scale", "N", Mode::headless, "the scale the script's shot commands draw at, 1 to 8",
+     "スクリプトの shot が描く倍率（1〜8）", kScaleWants,
+     [](CommandLine& line, const std::string& v) {
+         unsigned long long n = 0;
+         if (!read_uint(v, 1, kLargestScale, n)) return false;
+         line.headless_options.shot_scale = static_cast<int>(n);
+         return true;
+     }},
     {"--now", "\"YYYY/MM/DD HH:MM:SS\"", Mode::headless, "the date and time the clock starts at",
      "時計が始まる日時", Message::wants_date_time,
      [](CommandLine& line, const std::string& v) {
@@ -142,7 +150,7 @@ void write_help(std::ostream& out, Language language) {
     out << "usage: zorubaton [--scale N] [--fullscreen | --windowed] [--record FILE "
            "[--replace-record]]\n"
            "       zorubaton --headless [--seed N] [--store DIR] [--shots DIR]\n"
-           "                          [--now \"YYYY/MM/DD HH:MM:SS\"] [SCRIPT]\n"
+           "                          [--shot-scale N] [--now \"YYYY/MM/DD HH:MM:SS\"] [SCRIPT]\n"
            "\n"
         << (ja ? "ゾルバトン：落ちてくる自分の玉を動かして、歩く人を踏みつぶします。\n"
                : "ゾルバトン: nudge your falling ball onto the walkers to stomp them.\n")

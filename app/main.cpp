@@ -69,8 +69,8 @@ int run(int argc, char** argv) {
     zor::ZorApplication app;
     if (headless) {
         h.program_folder = program_folder;
-        h.screenshot = [](const zor::Form& form, const std::string& path, std::string& error) {
-            return zor::save_form_png(form, path, 1, error, zor::WriteTo::new_file);
+        h.screenshot = [&h](const zor::Form& form, const std::string& path, std::string& error) {
+            return zor::save_form_png(form, path, h.shot_scale, error, zor::WriteTo::new_file);
         };
         if (script.empty()) return zor::run_headless(app, h, std::cin, std::cout, std::cerr);
         std::error_code ec;

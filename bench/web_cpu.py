@@ -3,7 +3,10 @@
 game in an Xvfb window, side by side in one run (each alone on the machine in turn).
 
 The page's figure is every Chromium process's CPU (the tab, its compositor, the browser), the
-desktop's the game's own process; both in % of one core over SECONDS of matches only.
+desktop's the game's own process; both in % of one core over SECONDS of matches only. The page
+is measured twice: with its sound playing, and with its audio context suspended once the match
+has begun (nothing mixed or played: the desktop's dummy audio driver plays nothing either),
+each with its share by kind of Chromium process.
 
 usage: bench/web_cpu.py [SECONDS] [SITE_DIR] [BUILD_DIR]     (needs `make web`, `make build`)
 """
@@ -25,33 +28,40 @@ BUILD = os.path.abspath(sys.argv[3] if len(sys.argv) > 3 else os.path.join(ROOT,
 TICK = os.sysconf("SC_CLK_TCK")
 
 
-def tree_cpu_seconds(root_pid):
-    """CPU seconds used so far by a process and everything below it."""
+def tree_cpu_seconds(root_pid, kinds=None):
+    """CPU seconds used so far by a process and everything below it; with `kinds`, a dict, each
+    kind of Chromium process's share is added to it."""
     parents = {}
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             stat = open(f"/proc/{pid}/stat").read()
+            line = open(f"/proc/{pid}/cmdline").read().replace("\0", " ").split()
         except OSError:
             continue
         fields = stat[stat.rindex(")") + 2:].split()
-        parents[int(pid)] = (int(fields[1]), int(fields[11]) + int(fields[12]))
+        kind = next((a[7:] for a in line if a.startswith("--type=")), "browser")
+        kind += next((" " + a.split("=")[1].split(".")[0] for a in line
+                      if a.startswith("--utility-sub-type=")), "")
+        parents[int(pid)] = (int(fields[1]), int(fields[11]) + int(fields[12]), kind)
     total, wanted = 0, {root_pid}
     changed = True
     while changed:
         changed = False
-        for pid, (ppid, _) in parents.items():
+        for pid, (ppid, _, _) in parents.items():
             if ppid in wanted and pid not in wanted:
                 wanted.add(pid)
                 changed = True
     for pid in wanted:
         if pid in parents:
             total += parents[pid][1]
+            if kinds is not None:
+                kinds[parents[pid][2]] = kinds.get(parents[pid][2], 0) + parents[pid][1] / TICK
     return total / TICK
 
 
-def page_cpu(work):
+def page_cpu(work, silent=False):
     server = page.serve(SITE)
-    browser = page.Browser(os.path.join(work, "profile"))
+    browser = page.Browser(os.path.join(work, "profile-silent" if silent else "profile"))
     try:
         browser.call("Page.navigate", url=f"http://127.0.0.1:{server.server_address[1]}/index.html")
         browser.wait_for(page.FIRST_FRAME, 30, "the first frame")
@@ -61,14 +71,19 @@ def page_cpu(work):
         browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")
         browser.click_control(hub["Command4"])
         browser.wait_for("zorCaption !== 'モード選択'", 5, "the match")
+        if silent:
+            browser.eval("Module.SDL2.audioContext.suspend()")
         time.sleep(1)
-        scale = browser.eval("canvas.clientWidth / canvas.width")
+        scale = browser.eval("zorScale")
         used, spent, began = 0.0, 0.0, time.time()
+        kinds = {}
         while spent < SECONDS:
-            cpu0, t0 = tree_cpu_seconds(browser.proc.pid), time.time()
+            before = {}
+            cpu0, t0 = tree_cpu_seconds(browser.proc.pid, before), time.time()
             while time.time() - t0 < 1 and browser.eval("zorCaption !== 'モード選択'"):
                 time.sleep(0.1)
-            cpu1, t1 = tree_cpu_seconds(browser.proc.pid), time.time()
+            after = {}
+            cpu1, t1 = tree_cpu_seconds(browser.proc.pid, after), time.time()
             if browser.eval("zorCaption === 'モード選択'"):  # the match ended: another
                 browser.click_control(hub["Command4"])
                 browser.wait_for("zorCaption !== 'モード選択'", 5, "the next match")
@@ -76,7 +91,12 @@ def page_cpu(work):
                 continue
             used += cpu1 - cpu0
             spent += t1 - t0
-        return 100 * used / spent, scale, time.time() - began
+            for kind, seconds in after.items():
+                kinds[kind] = kinds.get(kind, 0) + seconds - before.get(kind, 0)
+        shares = ", ".join(f"{kind} {100 * seconds / spent:.1f}"
+                           for kind, seconds in sorted(kinds.items(), key=lambda k: -k[1])
+                           if seconds > 0.005 * spent)
+        return 100 * used / spent, scale, shares
     finally:
         browser.close()
         server.shutdown()
@@ -114,12 +134,15 @@ def main():
         page.DESKTOP = os.path.join(BUILD, "zorubaton")
         load = os.getloadavg()[0]
         desktop = desktop_cpu()
-        tab, scale, _ = page_cpu(work)
+        tab, scale, shares = page_cpu(work)
+        quiet, _, quiet_shares = page_cpu(work, silent=True)
         print(f"watched versus match, {SECONDS:g} s each, load average {load:.1f}"
               f" → {os.getloadavg()[0]:.1f}")
         print(f"  desktop game at scale 2 (Xvfb, software renderer, dummy audio): {desktop:.1f} %")
         print(f"  the page at scale {scale:g} (all of headless Chromium's processes, Web Audio):"
-              f" {tab:.1f} %")
+              f" {tab:.1f} % ({shares}), {tab / desktop:.1f} x")
+        print(f"  the page with its sound suspended: {quiet:.1f} % ({quiet_shares}),"
+              f" {quiet / desktop:.1f} x")
 
 
 if __name__ == "__main__":

@@ -159,6 +159,8 @@ TEST_F(CommandLine, BadArgumentsGetOneLineAndStatusTwo) {
         {"--scale 2x", "--scale 2x: wants a whole number from 1 to 8"},
         {"--scale ''", "--scale : wants a whole number from 1 to 8"},
         {"--headless --seed", "--seed wants a whole number after it"},
+        {"--headless --shot-scale 9", "--shot-scale 9: wants a whole number from 1 to 8"},
+        {"--headless --shot-scale", "--shot-scale wants a whole number from 1 to 8 after it"},
         {"--headless --seed 1e3", "--seed 1e3: wants a whole number"},
         {"--headless --store ''", "--store : wants a folder"},
         {"--headless --now", "--now wants a date and time after it"},

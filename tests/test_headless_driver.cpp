@@ -199,5 +199,38 @@ TEST(HeadlessDriver, TheGameBinaryReadsAScriptFileAndKeepsTheStoreFolder) {
     EXPECT_NE(testing::run_command(bad), 0);
 }
 
+// A shot at a scale is the window's frame at it, text drawn at that size: not the picture at
+// scale 1 enlarged.
+TEST(HeadlessDriver, AShotAtAScaleDrawsAtThatSize) {
+    testing::ScratchFolder scratch;
+    const std::string dir = scratch.path();
+    const std::string script = join_path(dir, "run.txt");
+    std::ofstream(utf8_path(script)) << "shot screen.png\n";
+    int w[2] = {}, h[2] = {};
+    std::vector<uint32_t> pixels[2];
+    for (int scale = 1; scale <= 2; ++scale) {
+        const std::string shots = join_path(dir, "at" + std::to_string(scale));
+        fs::create_directory(utf8_path(shots));
+        const std::string cmd = testing::game_program() + " --headless --shots " + shots +
+                                " --shot-scale " + std::to_string(scale) + " " + script + " > " +
+                                testing::kNullDevice + " 2>&1";
+        ASSERT_EQ(testing::run_command(cmd), 0);
+        std::string why;
+        ASSERT_TRUE(load_png_argb(join_path(shots, "screen.png"), w[scale - 1], h[scale - 1],
+                                  pixels[scale - 1], why))
+            << why;
+    }
+    EXPECT_EQ(w[1], 2 * w[0]);
+    EXPECT_EQ(h[1], 2 * h[0]);
+    ASSERT_EQ(pixels[1].size(), 4 * pixels[0].size());
+    long enlarged_apart = 0;
+    for (int y = 0; y < h[1]; ++y)
+        for (int x = 0; x < w[1]; ++x)
+            enlarged_apart += pixels[1][y * w[1] + x] != pixels[0][y / 2 * w[0] + x / 2];
+    // The title's texts are drawn anew at twice the size; its pictures are enlarged.
+    EXPECT_GT(enlarged_apart, 1000);
+    EXPECT_LT(enlarged_apart, static_cast<long>(pixels[1].size()) / 4);
+}
+
 }  // namespace
 }  // namespace zor

@@ -18,8 +18,9 @@ struct HeadlessOptions {
     std::string program_folder;  // where the media files are looked for
     // The only folder `shot` writes into, named on the command line; empty: `shot` is refused.
     std::string shot_folder;
-    // Writes a PNG of a form's client area at scale 1 into a new file, never replacing one nor
-    // following a link; false with a reason on failure.
+    int shot_scale = 1;  // what `shot` draws at, as a window at that scale shows it
+    // Writes a PNG of a form's client area at `shot_scale` into a new file, never replacing one
+    // nor following a link; false with a reason on failure.
     std::function<bool(const Form&, const std::string& path, std::string& error)> screenshot;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/os/settings_folder.h"
 #include "platform/sdl/audio/sdl_audio.h"
 #include "platform/sdl/window/sdl_view.h"
+#include "platform/web/canvas_put.h"
 #include "platform/web/page_storage.h"
 
 namespace zor {
@@ -56,7 +57,8 @@ public:
             on_stored_elsewhere([this] { options_.merge_stored(session_->store()); });
         session_->start();
         tell_language();
-        if (!view_.open(session_->step().active_form(), problem)) {
+        follow_room();
+        if (!view_.open(session_->step().active_form(), problem, put_on_canvas)) {
             std::cerr << "zorubaton: " << problem << "\n";
             return false;
         }
@@ -66,6 +68,7 @@ public:
     // One animation frame: what came in since the last and the timers due by now, through the
     // one step, then the frame. False once the game has ended.
     bool frame() {
+        follow_room();
         const int64_t now = clock_.now_us();
         // The page hears input only between its frames, and a player sees the game only as
         // the last frame showed it: what came since counts as come then, before the timers
@@ -77,6 +80,7 @@ public:
         if (r.ended) return false;
         // Fullscreen is the page's own (F11 and its button never reach the game).
         view_.show(session_->step(), r);
+        report_scale(session_->step().windowed_scale());
         report_frame_ticks(r.form, now);
         tell_language();
         return true;
@@ -92,6 +96,8 @@ private:
         s.seed = options_.seed;
         s.same_seed_every_arena = true;
         s.step.keys_as_chosen = true;
+        s.step.windowed_scale = [this](int w, int h) { return view_.scale_for(w, h); };
+        s.step.scale_chosen = [this](int scale) { view_.choose_scale(session_->step(), scale); };
         s.step.box_buttons = [this](const MessageBoxRequest& request, int w, int h) {
             return view_.lay_out_box(request, w, h);
         };
@@ -108,6 +114,36 @@ private:
                 if (Module.zorLanguage) Module.zorLanguage($0 ? "en" : "ja");
             },
             now == Language::English ? 1 : 0);
+    }
+
+    // The run's scale follows the room the page gives the canvas, in the display's own pixels,
+    // and the display's pixels to the page's.
+    void follow_room() {
+        int room[2] = {0, 0};  // none told: scale 1
+        EM_ASM(
+            {
+                if (!Module.zorRoom) return;
+                const room = Module.zorRoom();
+                HEAP32[$0 >> 2] = room[0];
+                HEAP32[($0 >> 2) + 1] = room[1];
+            },
+            room);
+        const double ratio = EM_ASM_DOUBLE({ return devicePixelRatio; });
+        if (room[0] == room_.w && room[1] == room_.h && ratio == ratio_) return;
+        room_ = {room[0], room[1]};
+        ratio_ = ratio;
+        if (view_.fit(session_->step(), room_, ratio_)) session_->step().refit();
+    }
+
+    // The scale the window shows the active screen at, for the page's tests and clicks.
+    void report_scale(int scale) {
+        if (scale == reported_scale_) return;
+        reported_scale_ = scale;
+        EM_ASM(
+            {
+                if (Module.zorScaled) Module.zorScaled($0);
+            },
+            scale);
     }
 
     // The active screen's frame-timer runs and whether it is running (a stage clear and the
@@ -141,9 +177,12 @@ private:
     SteadyClock clock_;  // the page's real time; the session's clock follows it
     int64_t last_frame_us_ = 0;
     SdlView view_;
+    Size room_{-1, -1};
+    double ratio_ = 0;
     std::unique_ptr<Session> session_;
     std::vector<StepEvent> events_;
     uint64_t reported_serial_ = 0, reported_runs_ = 0;
+    int reported_scale_ = 0;
     bool reported_armed_ = false;
     std::optional<Language> told_language_;
 };

@@ -12,7 +12,11 @@ high score; an option changed and the high score are in the stored settings afte
 frame ticks keep 64 Hz of the program's time over a minute of arenas, which skips time only
 where the page stalled; 終了 ends the game and the page offers to start
 again; so does E in an arena; a tab closed right after the hub's save keeps it; storage that is
-refused gives a line on the page and the game goes on.
+refused gives a line on the page and the game goes on. At 125 % and 200 % the title and a help
+page equal the desktop's frames at scale 2 and are shown 1:1 on the device pixels; a new ratio
+or viewport fits the scale again; a narrow room at a ratio of 1 shrinks the canvas at scale 1;
+the still title puts nothing on the canvas, Tab only its buttons' rectangle, a match never the
+whole canvas.
 Screenshots land in build-web/test/.
 
 usage: tests/web/test_page.py [SITE_DIR] [DESKTOP_BINARY]
@@ -204,12 +208,8 @@ class Browser:
     def click_control(self, control):
         """A click in the middle of a control given in the dump's twips."""
         # A new screen resizes the canvas; the page fits it to the tab at its next frame.
-        self.wait_for("(() => { const r = canvas.getBoundingClientRect();"
-                      " const k = r.width / canvas.width;"
-                      " return k >= 1 && Number.isInteger(k) && r.height === k * canvas.height; })()",
-                      5, "the canvas fitted at a whole scale")
-        box = self.eval("(() => { const r = canvas.getBoundingClientRect();"
-                        " return [r.left, r.top, r.width / canvas.width]; })()")
+        self.wait_for(FITTED, 5, "the canvas fitted")
+        box = self.eval(CANVAS_BOX)
         x = box[0] + (control["Left"] + control["Width"] / 2) / TWIPS_PER_PX * box[2]
         y = box[1] + (control["Top"] + control["Height"] / 2) / TWIPS_PER_PX * box[2]
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
@@ -288,11 +288,11 @@ def read_png_rgba(path):
     return w, h, bytes(out)
 
 
-def desktop(script, store, seed=None):
-    """Runs the desktop build's headless driver; returns its dump lines."""
+def desktop(script, store, seed=None, scale=1):
+    """Runs the desktop build's headless driver, its shots at `scale`; returns its dump lines."""
     seeded = ["--seed", str(seed)] if seed is not None else []
     # Shots name files in the folder the store sits in.
-    shots = ["--shots", os.path.dirname(store)]
+    shots = ["--shots", os.path.dirname(store), "--shot-scale", str(scale)]
     run = subprocess.run([DESKTOP, "--headless", "--store", store] + seeded + shots, input=script,
                          text=True,
                          capture_output=True, timeout=120)
@@ -301,24 +301,28 @@ def desktop(script, store, seed=None):
     return [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
 
 
-def differing_pixels(a, b, width, inside=None, outside=None, margin=0, levels=0):
+def differing_pixels(a, b, width, inside=None, outside=None, margin=0, levels=0, scale=1):
     """Pixels whose colour differs by more than `levels` in a channel, counted only inside or
-    only outside a control's box grown by `margin` pixels."""
+    only outside a control's box (or every one of a list of boxes) grown by `margin` pixels
+    (both at scale 1; the pictures at `scale`)."""
+    outside = [outside] if isinstance(outside, dict) else outside
     def within(i, box):
-        x, y = i // 4 % width, i // 4 // width
+        x, y = i // 4 % width / scale, i // 4 // width / scale
         return (box["Left"] / TWIPS_PER_PX - margin <= x <
                 (box["Left"] + box["Width"]) / TWIPS_PER_PX + margin and
                 box["Top"] / TWIPS_PER_PX - margin <= y <
                 (box["Top"] + box["Height"]) / TWIPS_PER_PX + margin)
     return sum(1 for i in range(0, len(a), 4)
                if max(abs(a[i + k] - b[i + k]) for k in range(3)) > levels and
-               (inside is None or within(i, inside)) and (outside is None or not within(i, outside)))
+               (inside is None or within(i, inside)) and
+               (outside is None or not any(within(i, box) for box in outside)))
 
 
 # --- the checks -------------------------------------------------------------------------------
 KEYS = {"ArrowLeft": ("ArrowLeft", 37, "Left"), "ArrowRight": ("ArrowRight", 39, "Right"),
         "ArrowDown": ("ArrowDown", 40, "Down"), "KeyE": ("e", 69, "E"), "Enter": ("Enter", 13, "Return"),
-        "Escape": ("Escape", 27, "Escape"), "F1": ("F1", 112, "F1"), "F2": ("F2", 113, "F2")}
+        "Escape": ("Escape", 27, "Escape"), "F1": ("F1", 112, "F1"), "F2": ("F2", 113, "F2"),
+        "Tab": ("Tab", 9, "Tab")}
 SEED = 4242
 ARENAS = ("Form4", "Form6")
 FRAME_TICK_HZ = 64
@@ -416,6 +420,12 @@ FETCHES = ("performance.getEntriesByType('resource').map((r) =>"
            " [new URL(r.name).pathname.slice(1), r.startTime, r.responseEnd])")
 
 # Resolves once two animation frames have run: whatever the page does at its next frame is done.
+# The canvas shown as the page's fit has it for its present size and scale, and its box with
+# the CSS pixels of one of the game's pixels at scale 1.
+FITTED = ("zorFit.width === canvas.width && zorFit.height === canvas.height"
+          " && zorFit.scale === zorScale")
+CANVAS_BOX = ("(() => { const r = canvas.getBoundingClientRect();"
+              " return [r.left, r.top, r.width / canvas.width * zorScale]; })()")
 NEXT_FRAMES = "new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))"
 FIRST_FRAME = ("(() => { if (!window.Module || !Module.calledRun) return 0;"
                " const d = canvas.getContext('2d').getImageData(0, 0, canvas.width,"
@@ -719,6 +729,248 @@ def overlaps(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
+# Viewports at two device pixel ratios whose room gives the run scale 2, as the desktop's
+# frames at `--shot-scale 2` are drawn: their device sizes are whole, as a real display's are.
+SHARP = ({"width": 1000, "height": 800, "deviceScaleFactor": 1.25, "mobile": False},
+         {"width": 700, "height": 600, "deviceScaleFactor": 2, "mobile": False})
+SHARP_SCALE = 2
+
+
+def on_screen(browser, pixels, w, h):
+    """The canvas as the screen shows it, in device pixels: how many of its pixels differ from
+    the canvas's own at the best whole-pixel place near its box (0: shown 1:1, unresampled)."""
+    dpr, left, top, width, height = browser.eval(
+        "(() => { const r = canvas.getBoundingClientRect();"
+        " return [devicePixelRatio, r.left, r.top, r.width, r.height]; })()")
+    clip = {"x": max(0, left - 2), "y": max(0, top - 2), "width": width + 4, "height": height + 4,
+            "scale": 1}
+    shot = browser.call("Page.captureScreenshot", format="png", clip=clip)
+    path = os.path.join(OUT, "on-screen.png")
+    os.makedirs(OUT, exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(shot["data"]))
+    sw, sh, screen = read_png_rgba(path)
+    x0, y0 = round((left - clip["x"]) * dpr), round((top - clip["y"]) * dpr)
+
+    def off(dx, dy, step):
+        n = 0
+        for y in range(0, h, step):
+            sy = y + y0 + dy
+            for x in range(0, w, step):
+                sx = x + x0 + dx
+                i, j = (y * w + x) * 4, (sy * sw + sx) * 4
+                if not (0 <= sx < sw and 0 <= sy < sh) or pixels[i:i + 3] != screen[j:j + 3]:
+                    n += 1
+        return n
+    best = min(((dx, dy) for dx in range(-2, 3) for dy in range(-2, 3)),
+               key=lambda d: off(d[0], d[1], 5))
+    return off(best[0], best[1], 1)
+
+
+def check_sharp_scale(work, url):
+    """At 125 % and 200 % the canvas's pixels are the display's own, at the run's one scale,
+    and a frame of the title and of a help page with text equals the desktop's at that scale."""
+    store = os.path.join(work, "sharp-store")
+    title_png, help_png = os.path.join(work, "sharp-title.png"), os.path.join(work, "sharp-help.png")
+    dumps = desktop(f"dump\nshot {os.path.basename(title_png)}\nkey Return\nkey F1\ndump\n"
+                    f"shot {os.path.basename(help_png)}\n", store, scale=SHARP_SCALE)
+    # The texts blended over the title's picture (its name and its caption).
+    blended = [dumps[0]["controls"][name] for name in ("Label1", "Label2")]
+    for metrics in SHARP:
+        dpr = metrics["deviceScaleFactor"]
+        browser = Browser(os.path.join(work, f"profile-sharp-{dpr:g}"))
+        try:
+            browser.call("Emulation.setDeviceMetricsOverride", **metrics)
+            browser.call("Page.navigate", url=url)
+            browser.wait_for(FIRST_FRAME, 30, f"the first frame at {dpr:g}")
+            for screen, png, caption_text in (("title", title_png, "ゾルバトンＳＰ"),
+                                               ("help", help_png, "ヘルプ")):
+                if screen == "help":
+                    browser.key("Enter")
+                    browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")
+                    browser.key("F1", "F1", 112)
+                browser.wait_for(f"zorCaption === '{caption_text}'", 5, f"the {screen}")
+                browser.wait_for(FITTED, 5, "the canvas fitted")
+                browser.eval(NEXT_FRAMES)
+                scale = browser.eval("zorScale")
+                w, h, page = browser.canvas_pixels()
+                dw, dh, want = read_png_rgba(png)
+                check(scale == SHARP_SCALE and (w, h) == (dw, dh),
+                      f"at {dpr:g} the {screen} is drawn at scale {SHARP_SCALE}, {dw}x{dh} device"
+                      f" pixels (scale {scale}, {w}x{h})")
+                css = browser.eval("(() => { const r = canvas.getBoundingClientRect();"
+                                   " return [r.width * devicePixelRatio, r.height * devicePixelRatio]; })()")
+                check(abs(css[0] - w) < 0.05 and abs(css[1] - h) < 0.05,
+                      f"and shown at its size over the ratio ({css[0]:.2f}x{css[1]:.2f} device pixels)")
+                resampled = on_screen(browser, page, w, h)
+                check(resampled == 0, f"the screen shows its pixels 1:1 ({resampled} differ)")
+                worst = max(abs(x - y) for x, y in zip(page, want))
+                differ = differing_pixels(page, want, w)
+                print(f"  {screen} at {dpr:g}: {differ} of {w * h} pixels differ from the"
+                      f" desktop's frame at scale {SHARP_SCALE}, by at most {worst} levels")
+                if screen == "title":
+                    # Text blended over the picture rounds apart by a level or two (SDL's plain
+                    # C blitter against the desktop's MMX one); every other pixel is the same.
+                    off = differing_pixels(page, want, w, outside=blended, scale=scale)
+                    check(off == 0 and worst <= 2, f"the title equals the desktop's frame outside"
+                          f" the texts blended over its picture ({off} differ there), within 2"
+                          f" levels inside")
+                else:
+                    check(worst <= 2, f"the help's text is the desktop's within 2 levels"
+                          f" ({differ} pixels differ)")
+            check(not browser.errors and not browser.warnings,
+                  f"no console error or warning {browser.errors} {browser.warnings}")
+        finally:
+            browser.close()
+
+
+# Every canvas operation that could change its pixels, counted with the area it covers.
+PUT_WATCH = """(() => {
+  window.zorPuts = [];
+  const proto = CanvasRenderingContext2D.prototype;
+  for (const name of ["putImageData", "drawImage", "fillRect", "clearRect", "strokeRect", "fill",
+                      "stroke", "fillText", "strokeText"]) {
+    const original = proto[name];
+    proto[name] = function (...args) {
+      if (this.canvas.id === "canvas") {
+        const image = args[0];
+        zorPuts.push(name !== "putImageData" ? [name, 0, 0, this.canvas.width, this.canvas.height]
+                     : args.length >= 7 ? [name, args[3], args[4], args[5], args[6]]
+                     : [name, args[1], args[2], image.width, image.height]);
+      }
+      return original.apply(this, args);
+    };
+  }
+})()"""
+
+
+def check_puts(work, url):
+    """A frame with nothing changed touches the canvas not at all; a small change puts only
+    its own rectangles."""
+    store = os.path.join(work, "puts-store")
+    before, after = desktop("dump\nkey Tab\ndump\n", store)
+    moved = [before["form"]["focus"], after["form"]["focus"]]
+    browser = Browser(os.path.join(work, "profile-puts"))
+    try:
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=PUT_WATCH)
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame")
+        browser.wait_for(FITTED, 5, "the canvas fitted")
+        scale, w, h = browser.eval("[zorScale, canvas.width, canvas.height]")
+        # The title has no timer: once drawn it stays as it is until a key.
+        browser.wait_for("zorPuts.length > 0", 5, "the title's first put")
+        drawn = browser.eval("zorPuts.length")
+        for _ in range(30):
+            browser.eval(NEXT_FRAMES)
+        still = browser.eval(f"zorPuts.slice({drawn})")
+        check(not still, f"60 animation frames of the still title touched the canvas"
+              f" {len(still)} times ({still[:4]})")
+        browser.key("Tab")
+        browser.wait_for(f"zorPuts.length > {drawn}", 5, "the focus's move put on the canvas")
+        for _ in range(3):
+            browser.eval(NEXT_FRAMES)
+        puts = browser.eval(f"zorPuts.slice({drawn})")
+        # The two buttons' rectangles, which the damage may merge into the one around both.
+        buttons = [before["controls"][name] for name in moved]
+        left = min(b["Left"] for b in buttons) / TWIPS_PER_PX * scale - 2 * scale
+        top = min(b["Top"] for b in buttons) / TWIPS_PER_PX * scale - 2 * scale
+        right = max(b["Left"] + b["Width"] for b in buttons) / TWIPS_PER_PX * scale + 2 * scale
+        bottom = max(b["Top"] + b["Height"] for b in buttons) / TWIPS_PER_PX * scale + 2 * scale
+
+        def within(put):
+            _, x, y, pw, ph = put
+            return left <= x and top <= y and x + pw <= right and y + ph <= bottom
+        area = sum(p[3] * p[4] for p in puts)
+        check(puts and all(p[0] == "putImageData" and within(p) for p in puts) and
+              area <= (right - left) * (bottom - top),
+              f"Tab put only the rectangles of the focus's old and new buttons {moved}:"
+              f" {len(puts)} puts, {area} of the canvas's {w * h} pixels ({puts[:6]})")
+
+        # A watched match changes a few sprites a frame: never the whole canvas again.
+        hub = desktop("key Return\ndump\n", store)[0]["controls"]
+        browser.click_control(before["controls"]["Command2"])
+        browser.wait_for("zorCaption === 'モード選択'", 5, "the hub")
+        browser.click_control(hub["Command4"])
+        browser.wait_for("zorTicks.form === 'Form4' && zorTicks.ticks >= 30", 10, "the watched match")
+        browser.wait_for(FITTED, 5, "the canvas fitted")
+        w, h, begun, ticks = browser.eval("[canvas.width, canvas.height, zorPuts.length,"
+                                          " zorTicks.ticks]")
+        for _ in range(30):
+            browser.eval(NEXT_FRAMES)
+        puts, ticks = browser.eval(f"[zorPuts.slice({begun}), zorTicks.ticks - {ticks}]")
+        area = sum(p[3] * p[4] for p in puts)
+        print(f"  a watched match: {len(puts)} puts in {ticks} frame ticks, {area / max(1, ticks):.0f}"
+              f" pixels a tick, {100 * area / max(1, ticks) / (w * h):.1f} % of the {w}x{h} canvas")
+        check(ticks > 0 and puts and all(p[0] == "putImageData" and p[3] * p[4] < w * h for p in puts)
+              and area < ticks * w * h / 4,
+              "the match put only its changed rectangles, none the whole canvas")
+        check(not browser.errors, f"no console error {browser.errors}")
+    finally:
+        browser.close()
+
+
+def check_ratio_change(work, url):
+    """A new device pixel ratio or viewport fits the run's scale again: the canvas follows it
+    and stays 1:1 with the device pixels."""
+    browser = Browser(os.path.join(work, "profile-ratio"))
+    try:
+        browser.call("Emulation.setDeviceMetricsOverride", **SHARP[1])
+        browser.call("Page.navigate", url=url)
+        browser.wait_for(FIRST_FRAME, 30, "the first frame")
+        # 700 x 548 CSS pixels of room: scale 2 at a ratio of 2, scale 1 at 1, 2 again at 1.25
+        # once the tab is widened to 1000 x 800.
+        for metrics, scale in ((SHARP[1], 2), ({**SHARP[1], "deviceScaleFactor": 1}, 1),
+                               (SHARP[0], 2)):
+            browser.call("Emulation.setDeviceMetricsOverride", **metrics)
+            dpr = metrics["deviceScaleFactor"]
+            browser.wait_for(f"devicePixelRatio === {dpr} && zorScale === {scale}"
+                             f" && canvas.width === {scale * 420} && {FITTED}", 5,
+                             f"the title at scale {scale} at a ratio of {dpr:g}")
+            browser.eval(NEXT_FRAMES)
+            w, h, pixels = browser.canvas_pixels()
+            css = browser.eval("(() => { const r = canvas.getBoundingClientRect();"
+                               " return [r.width * devicePixelRatio, r.height * devicePixelRatio]; })()")
+            resampled = on_screen(browser, pixels, w, h)
+            check(abs(css[0] - w) < 0.05 and abs(css[1] - h) < 0.05 and resampled == 0,
+                  f"at {metrics['width']}x{metrics['height']} and {dpr:g} the title at scale"
+                  f" {scale}, {w}x{h}, shown 1:1 ({css[0]:.2f}x{css[1]:.2f} device pixels,"
+                  f" {resampled} differ on the screen)")
+        check(not browser.errors, f"no console error {browser.errors}")
+    finally:
+        browser.close()
+
+
+def check_narrow(work, url):
+    """Where the largest screen at one CSS pixel a game pixel is wider than the room (a phone
+    held upright), the canvas is shrunk to fill the room's width, drawn at the least scale
+    that the shrink only makes smaller, and a click still lands on its button."""
+    title = desktop("dump\n", os.path.join(work, "narrow-store"))[0]["controls"]
+    # The phone's width at a ratio of 1 (480 game pixels shown 0.81 of a device pixel each: scale
+    # 1), and a phone of 414 CSS pixels at 2 (480 shown 1.73 device pixels each: scale 2).
+    for metrics, want in (({**PHONE, "deviceScaleFactor": 1, "mobile": False}, 1),
+                          ({"width": 414, "height": 896, "deviceScaleFactor": 2, "mobile": False}, 2)):
+        dpr = metrics["deviceScaleFactor"]
+        browser = Browser(os.path.join(work, f"profile-narrow-{dpr:g}"))
+        try:
+            browser.call("Emulation.setDeviceMetricsOverride", **metrics)
+            browser.call("Page.navigate", url=url)
+            browser.wait_for(FIRST_FRAME, 30, "the first frame")
+            browser.wait_for(FITTED, 5, "the canvas fitted")
+            scale, shrink, w = browser.eval("[zorScale, zorFit.shrink, canvas.width]")
+            boxes = browser.eval(BOXES)
+            shown = boxes["canvas"][2] - boxes["canvas"][0]
+            check(scale == want and shrink < 1 and inside(boxes["canvas"], boxes["width"],
+                                                          boxes["height"]) and
+                  shown >= 420 / 480 * boxes["width"] - 1,
+                  f"at {metrics['width']} px and {dpr:g} the title at scale {want} ({scale}),"
+                  f" {w} pixels wide, shrunk by {shrink:.3f} to {shown:.0f} px")
+            browser.click_control(title["Command2"])
+            browser.wait_for("zorCaption === 'モード選択'", 5, "the hub from a click on the shrunk title")
+            check(True, "a click on the shrunk ＧＡＭＥ　ＳＴＡＲＴ opened the hub")
+        finally:
+            browser.close()
+
+
 def check_phone(work, url):
     """A phone held upright: every screen's window fits, taps are clicks and start the sound,
     and in an arena the on-screen arrows below it steer the ball as the keys do."""
@@ -735,8 +987,8 @@ def check_phone(work, url):
         def tap(control):
             browser.wait_for("canvas.getBoundingClientRect().width > 0", 5, "the canvas")
             browser.eval(NEXT_FRAMES)  # the fit follows a new screen's size at the next frame
-            left, top, k = browser.eval("(() => { const r = canvas.getBoundingClientRect();"
-                                        " return [r.left, r.top, r.width / canvas.width]; })()")
+            browser.wait_for(FITTED, 5, "the canvas fitted")
+            left, top, k = browser.eval(CANVAS_BOX)
             x = left + (control["Left"] + control["Width"] / 2) / TWIPS_PER_PX * k
             y = top + (control["Top"] + control["Height"] / 2) / TWIPS_PER_PX * k
             for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
@@ -787,20 +1039,22 @@ def check_phone(work, url):
         browser.wait_for("zorTicks.ticks >= 90", 5, "frame tick 90")
         got, ticks, w, h, data = browser.eval(FRAME_AND_TICKS)
         frame = base64.b64decode(data)
+        arena_scale = browser.eval("zorScale")
         keys = [(t, code) for s, t, code in browser.eval("zorKeys") if s == serial]
         lefts = sum(1 for _, code in keys if code == "ArrowLeft")
         check(got == serial and lefts > 2 and ("ArrowRight" in [c for _, c in keys]),
               f"the held ← repeated and → went in ({lefts} ← and {len(keys) - lefts} other keys)")
         steps = sorted(keys + [(ticks, "shot")], key=lambda step: step[0])
         shot = os.path.join(work, "phone.png")
-        desktop(replay_script(steps, shot), os.path.join(work, "phone-replay"), seed=SEED)
+        desktop(replay_script(steps, shot), os.path.join(work, "phone-replay"), seed=SEED,
+                scale=arena_scale)
         _, _, want = read_png_rgba(shot)
         worst = max(abs(x - y) for x, y in zip(frame, want))
         check(worst <= 2, f"the arena at tick {ticks} is the desktop's after the same keys"
               f" (worst by {worst})")
         still = os.path.join(work, "phone-still.png")
         desktop(replay_script([(ticks, "shot")], still), os.path.join(work, "phone-still"),
-                seed=SEED)
+                seed=SEED, scale=arena_scale)
         _, _, idle = read_png_rgba(still)
         check(differing_pixels(frame, idle, w) > 0, "and not the arena of no keys: the ball moved")
         check(not browser.warnings, f"no console warning with the sound running {browser.warnings}")
@@ -840,6 +1094,18 @@ def main():
         print("a phone held upright plays by touch")
         check_phone(work, url)
 
+        print("the canvas's pixels are the display's at 125 % and 200 %, and the desktop's")
+        check_sharp_scale(work, url)
+
+        print("a new ratio or viewport fits the scale again")
+        check_ratio_change(work, url)
+
+        print("a narrow room at a ratio of 1 shrinks the canvas at scale 1")
+        check_narrow(work, url)
+
+        print("only what changed is put on the canvas")
+        check_puts(work, url)
+
         print("two tabs saving in turn lose no row")
         check_two_tabs(work, url)
 
@@ -865,20 +1131,24 @@ def main():
         store = os.path.join(work, "desktop-store")
         title_png = os.path.join(work, "title.png")
         hub_png = os.path.join(work, "hub.png")
+        browser.wait_for(FITTED, 5, "the canvas fitted")
+        scale = browser.eval("zorScale")
         dumps = desktop(f"dump\nshot {os.path.basename(title_png)}\nkey Return\ndump\n"
-                        f"shot {os.path.basename(hub_png)}\n", store)
+                        f"shot {os.path.basename(hub_png)}\n", store, scale=scale)
         w, h, page = browser.canvas_pixels()
         dw, dh, want = read_png_rgba(title_png)
-        check((w, h) == (dw, dh), f"the canvas is the title's client size {dw}x{dh} (got {w}x{h})")
-        # The caption drawn over the picture is alpha-blended, where the desktop's SDL takes its
-        # MMX blitter and the page's the plain C one: they round apart by a level or two.
-        caption = dumps[0]["controls"]["Label2"]
-        off = differing_pixels(page, want, w, outside=caption)
-        check(off == 0, f"the title equals the desktop picture outside its blended caption"
+        check((w, h) == (dw, dh), f"the canvas is the title's client size at scale {scale},"
+              f" {dw}x{dh} (got {w}x{h})")
+        # The texts drawn over the picture (its name and caption) are alpha-blended, where the
+        # desktop's SDL takes its MMX blitter and the page's the plain C one: they round apart
+        # by a level or two.
+        blended = [dumps[0]["controls"][name] for name in ("Label1", "Label2")]
+        off = differing_pixels(page, want, w, outside=blended, scale=scale)
+        check(off == 0, f"the title equals the desktop picture outside its blended texts"
               f" ({off} pixels differ)")
         worst = max(abs(x - y) for x, y in zip(page, want))
-        check(worst <= 2, f"the blended caption within 2 levels of the desktop's (worst {worst},"
-              f" {differing_pixels(page, want, w, inside=caption)} pixels differ)")
+        check(worst <= 2, f"the blended texts within 2 levels of the desktop's (worst {worst},"
+              f" {differing_pixels(page, want, w, scale=scale)} pixels differ)")
 
         print("GAME START opens the hub")
         browser.click_control(dumps[0]["controls"]["Command2"])
@@ -898,8 +1168,9 @@ def main():
         _, _, page = browser.canvas_pixels()
         # Its banner pulses on a timer (and moves by a twip), so only the rest is compared;
         # text blended over the buttons rounds apart as on the title.
-        off = differing_pixels(page, want, hw, outside=hub["Command1"], margin=1, levels=2)
-        close = differing_pixels(page, want, hw, outside=hub["Command1"], margin=1)
+        off = differing_pixels(page, want, hw, outside=hub["Command1"], margin=1, levels=2,
+                               scale=scale)
+        close = differing_pixels(page, want, hw, outside=hub["Command1"], margin=1, scale=scale)
         check(off == 0, f"the hub is within 2 levels of the desktop picture outside its pulsing"
               f" banner ({off} pixels further off, {close} within)")
 
@@ -946,7 +1217,7 @@ def main():
               f"the five keys reached the arena ({steps})")
         played_png = os.path.join(work, "played.png")
         replayed = desktop(replay_script(steps, played_png), os.path.join(work, "played-store"),
-                           seed=SEED)
+                           seed=SEED, scale=scale)
         shown, final = replayed[0]["controls"], replayed[-1]
         points = final["shared"]["Score"][0]
         after = stored_high_scores(browser)
@@ -960,7 +1231,7 @@ def main():
         where = {}
         for i in range(0, len(frame), 4):
             if frame[i:i + 3] != want[i:i + 3]:
-                x, y = i // 4 % w, i // 4 // w
+                x, y = i // 4 % w / scale, i // 4 // w / scale
                 names = [n for n, c in shown.items() if c.get("Visible") and
                          c["Left"] / TWIPS_PER_PX <= x < (c["Left"] + c["Width"]) / TWIPS_PER_PX and
                          c["Top"] / TWIPS_PER_PX <= y < (c["Top"] + c["Height"]) / TWIPS_PER_PX]
@@ -983,12 +1254,12 @@ def main():
         _, _, b = browser.canvas_pixels()
         check(a != b, f"the arena ({arena_title}) moves")
         busy, began = browser.busy_seconds(), time.time()
-        scale = browser.eval("canvas.clientWidth / canvas.width")
+        shown_at = browser.eval("zorScale")
         browser.wait_for("zorCaption === 'モード選択'", 180, "the match's end")
         spent, lasted = browser.busy_seconds() - busy, time.time() - began
         check(True, "back at the hub after the match")
         print(f"  the page's main thread was busy {100 * spent / lasted:.1f} % of the last"
-              f" {lasted:.1f} s of the match (scale {scale:g})")
+              f" {lasted:.1f} s of the match (scale {shown_at:g})")
         stored = browser.eval(f"FS.readFile('{STORE_FILE}', {{encoding: 'utf8'}})")
         high = next(line for line in stored.splitlines() if line.startswith("HI0="))
         check(high != "HI0=0", f"the match's points entered the high scores ({high})")

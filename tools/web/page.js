@@ -14,21 +14,40 @@ zorTexts.follow((was) => {
     say(zorTexts.text("soundHint"));
 });
 
-// The largest whole multiple of the game's pixels that fits the tab, kept as the game resizes
-// its window; the rule wins over the sizes SDL writes on the element. Where even one is too
-// large (a phone held upright) the window is shrunk to fit: a request to turn the phone would
-// stop a player who can play as it is, and the game's screens lose little at 0.8 of their size.
+// The canvas's pixels are the display's own: the game fits its one scale for the run to the
+// room below in device pixels (zorRoom), as the desktop fits it to the desktop, and draws its
+// text at that size, and the canvas is shown at its size over the device pixel ratio, so that
+// the browser never resamples it. Where the largest screen at one CSS pixel a game pixel does
+// not fit (a phone held upright) the game draws at the least scale that this only makes smaller
+// and the window is shrunk to fit: a request to turn the phone would stop a player who can
+// play as it is, and the game's screens lose little at 0.8 of their size.
+function room() {
+  const k = devicePixelRatio;
+  return [Math.floor(stage.clientWidth * k), Math.floor(stage.clientHeight * k)];
+}
+// The game's pixels are opaque: an opaque canvas is composited without blending. Made here,
+// before anything else asks for the canvas's context, as its kind is fixed by the first ask.
+canvas.getContext("2d", { alpha: false });
 const fit = document.createElement("style");
 document.head.appendChild(fit);
 let fitted = "";
+// It is placed on whole device pixels too, as centring could put it between two.
 function fitCanvas() {
-  const w = canvas.width, h = canvas.height;
-  const room = Math.min(stage.clientWidth / w, stage.clientHeight / h);
-  const scale = room >= 1 ? Math.floor(room) : room;
-  const rule = `#canvas { width: ${w * scale}px !important; height: ${h * scale}px !important; }`;
+  const k = devicePixelRatio;
+  const w = canvas.width / k, h = canvas.height / k;
+  const shrink = Math.min(1, stage.clientWidth / w, stage.clientHeight / h);
+  const left = Math.max(0, Math.floor((stage.clientWidth * k - canvas.width * shrink) / 2)) / k;
+  const top = Math.max(0, Math.floor((stage.clientHeight * k - canvas.height * shrink) / 2)) / k;
+  const rule = `#canvas { position: absolute; left: ${left}px; top: ${top}px;` +
+               ` width: ${w * shrink}px !important; height: ${h * shrink}px !important; }`;
   if (rule !== fitted) { fit.textContent = rule; fitted = rule; }
+  Object.assign(zorFit, { width: canvas.width, height: canvas.height, shrink, scale: zorScale });
   requestAnimationFrame(fitCanvas);
 }
+// The scale the game shows the active screen at, and the canvas's size and shrink as the fit
+// last applied them: what the page's tests read to click on one of the game's controls.
+window.zorScale = 1;
+window.zorFit = { width: 0, height: 0, shrink: 1, scale: 1 };
 
 function toggleFullscreen() {
   if (document.fullscreenElement) document.exitFullscreen();
@@ -71,6 +90,8 @@ window.zorCaption = "";
 
 Object.assign(Module, {
   canvas,
+  zorRoom: room,
+  zorScaled: (scale) => { zorScale = scale; },
   zorFrameTicks: (form, serial, ticks, running, program, real) => {
     zorTicks = { form, serial, ticks, running, t: performance.now(), program, real };
     Module.zorFetchLate();

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/formats/port_messages.h"
 #include "platform/forms/form.h"
@@ -11,6 +14,7 @@
 #include "platform/sdl/draw/frame_presenter.h"
 #include "platform/sdl/input/sdl_events.h"
 #include "platform/sdl/text/sdl_fonts.h"
+#include "platform/sdl/window/presenter.h"
 #include "platform/sdl/window/window_sync.h"
 
 namespace zor {
@@ -18,8 +22,8 @@ namespace zor {
 struct SdlView::Parts {
     ~Parts() {
         presenter.reset();  // its textures die with the renderer
+        output.reset();
         sync.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         fonts.reset();
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -28,15 +32,16 @@ struct SdlView::Parts {
     bool video = false;
     std::unique_ptr<FontLibrary> fonts;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // the output's
+    std::unique_ptr<Presenter> output;
     std::unique_ptr<FramePresenter> presenter;
     std::unique_ptr<WindowSync> sync;
-    // The page's canvas has no frame and no desktop to keep it on: scale 1, placed as asked.
-    WindowFit fit = [] {
-        WindowFit f(1, {1, 1});
-        f.fit({0, 0, 1 << 20, 1 << 20}, Borders{});
-        return f;
-    }();
+    // The page's canvas has no frame: its room is all the fit has, and it stands where its
+    // page puts it. Until the page tells its room: scale 1.
+    int requested = 0;
+    Size room;
+    double ratio = 1;
+    std::optional<WindowFit> fit;
     int out_w = -1, out_h = -1;
 };
 
@@ -59,24 +64,55 @@ MessageBoxButtonPlaces SdlView::lay_out_box(const MessageBoxRequest& request, in
     return parts_->presenter->lay_out_box(request, w, h);
 }
 
-bool SdlView::open(const Form* form, std::string& problem) {
+bool SdlView::fit(const CoreStep& step, Size room, double ratio) {
+    const int before = parts_->fit ? parts_->fit->scale() : 0;
+    parts_->room = room;
+    parts_->ratio = ratio;
+    const Size largest = step.largest_screen();
+    parts_->fit.emplace(parts_->requested, largest);
+    Rect usable{0, 0, room.w, room.h};
+    const double shown_w = largest.w * ratio, shown_h = largest.h * ratio;
+    if (largest.w > 0 && largest.h > 0 && (shown_w > room.w || shown_h > room.h)) {
+        const double shrink = std::min(room.w / shown_w, room.h / shown_h);
+        const int least = std::max(1, static_cast<int>(std::ceil(shrink * ratio - 1e-6)));
+        usable = {0, 0, largest.w * least, largest.h * least};
+    }
+    parts_->fit->fit(usable, Borders{});
+    return parts_->fit->scale() != before;
+}
+
+bool SdlView::choose_scale(const CoreStep& step, int scale) {
+    parts_->requested = scale;
+    return fit(step, parts_->room, parts_->ratio);
+}
+
+int SdlView::scale_for(int w, int h) const {
+    return parts_->fit ? parts_->fit->scale_for({w, h}) : 1;
+}
+
+bool SdlView::open(const Form* form, std::string& problem, PixelPut put) {
     int w = 320, h = 240;
     if (form) {
         w = std::max(1, static_cast<int>(px_ceil(form->ScaleWidth, 1)));
         h = std::max(1, static_cast<int>(px_ceil(form->ScaleHeight, 1)));
     }
+    const int scale = scale_for(w, h);
+    w *= scale;
+    h *= scale;
     parts_->window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                                       SDL_WINDOW_HIDDEN);
     if (!parts_->window) {
         problem = message(Message::cannot_open_window, {SDL_GetError()});
         return false;
     }
-    parts_->renderer = SDL_CreateRenderer(parts_->window, -1, SDL_RENDERER_SOFTWARE);
+    parts_->output = std::make_unique<Presenter>(parts_->window, std::move(put));
+    parts_->renderer = parts_->output->renderer();
     if (!parts_->renderer) {
         problem = message(Message::cannot_draw_in_window, {SDL_GetError()});
         return false;
     }
-    parts_->presenter = std::make_unique<FramePresenter>(parts_->renderer, *parts_->fonts);
+    parts_->presenter =
+        std::make_unique<FramePresenter>(parts_->renderer, *parts_->fonts, parts_->output.get());
     parts_->sync = std::make_unique<WindowSync>(parts_->window);
     return true;
 }
@@ -100,10 +136,11 @@ void SdlView::take_events(std::vector<StepEvent>& events, int64_t now_us) {
 }
 
 void SdlView::show(const CoreStep& step, const StepResult& result) {
+    if (!parts_->fit) fit(step, parts_->room);
     Form* form = result.form;
     if (form)
         parts_->sync->follow(*form, step.client_width(), step.client_height(),
-                             step.windowed_scale(), false, parts_->fit);
+                             step.windowed_scale(), false, *parts_->fit);
     if (result.frame != Frame::None)
         parts_->presenter->present(step, form, result.frame == Frame::Whole);
 }
