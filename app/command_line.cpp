@@ -109,7 +109,7 @@ const Option kOptions[] = {
          return true;
      }},
     {"--shot-scale", "N", Mode::headless, "the scale the script's shot commands draw at, 1 to 8",
-     "スクリプトの shot が描く倍率（1〜8）", kScaleWants,
+     "スクリプトの shot が描く倍率（1〜8）", Message::wants_scale,
      [](CommandLine& line, const std::string& v) {
          unsigned long long n = 0;
          if (!read_uint(v, 1, kLargestScale, n)) return false;
