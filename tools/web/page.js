@@ -60,7 +60,7 @@ document.getElementById("restart").addEventListener("click", () => location.relo
 // Keys the browser would act on (scrolling, focus moves, its help, its fullscreen) are the
 // game's. F11 and Alt+Enter toggle the page's fullscreen instead of SDL's, which would fight it.
 const gameKeys = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Space", "Tab",
-                          "PageUp", "PageDown", "Home", "End", "F1", "Enter", "Backspace"]);
+                          "PageUp", "PageDown", "Home", "End", "F1", "F2", "Enter", "Backspace"]);
 window.addEventListener("keydown", (e) => {
   if (e.code === "F11" || (e.code === "Enter" && e.altKey)) {
     e.preventDefault();

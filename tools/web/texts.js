@@ -7,7 +7,7 @@ var Module = window.Module || {};
 (() => {
   const texts = {
     ja: {
-      legend: "← → 玉を左右に　↓ 玉を下へ　Tab・Space・Enter メニュー　F1 ヘルプ　F11 全画面　E 終了",
+      legend: "← → 玉を左右に　↓ 玉を下へ　Tab・Space・Enter メニュー　F1 ヘルプ　F2 設定　F11 全画面　E 終了",
       legendTouch: "タップで選ぶ　対戦中は下の ← ↓ → で玉を動かす",
       left: "左", right: "右", down: "下",
       loading: "読み込み中…",
@@ -29,7 +29,7 @@ var Module = window.Module || {};
     },
     en: {
       legend: "← → move the ball · ↓ push it down · Tab, Space, Enter menus · F1 help · " +
-              "F11 fullscreen · E quit",
+              "F2 settings · F11 fullscreen · E quit",
       legendTouch: "Tap to choose; in a match, move the ball with ← ↓ → below",
       left: "Left", right: "Right", down: "Down",
       loading: "Loading…",
