@@ -353,8 +353,8 @@ RECORDER = """(() => {
     v.behind = Math.max(v.behind, late); v.ahead = Math.max(v.ahead, -late);
     const gap = real - was.real, moved = program - was.program;
     v.programSpan += moved;
-    // The program's time falls on a 0.125 ms grain: what that rounds off evens out, but for
-    // a grain at each stall.
+    // The program's time falls on a 0.125 ms grain: what that rounds off evens out over a run
+    // of frames, each stretch the timer ran and each stall starting a new one.
     if (gap > %d) { v.skipped += gap - moved; ++v.stalls; }
     else v.lost += gap - moved;
   };
@@ -1297,7 +1297,7 @@ def main():
         behind = max(v["behind"] for v in visits.values())
         ahead = max(v["ahead"] for v in visits.values())
         skipped = sum(v["skipped"] for v in visits.values())
-        lost = max(abs(v["lost"]) - 0.125 * (1 + 2 * v["stalls"]) for v in visits.values())
+        lost = max(abs(v["lost"]) - 0.125 * (v["stretches"] + v["stalls"]) for v in visits.values())
         print(f"  {ticks} frame ticks in {span:.1f} s of {len(visits)} arena visits:"
               f" {rate:.3f} Hz on the page's clock; at most {behind:.2f} ticks behind and"
               f" {ahead:.2f} ahead of {FRAME_TICK_HZ} Hz; {skipped:.0f} ms skipped over stalls"
