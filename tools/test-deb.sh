@@ -119,42 +119,10 @@ class=$(xprop -id "$window" WM_CLASS)
 [[ $class == "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" ]] ||
   fail "window class $class, the menu entry says $wm_class"
 
-size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
-look() { /usr/bin/import -window "$window" "rgb:$work/$1.rgb"; }
-# The window's picture once two looks in a row agree (a screen drawn whole); a screen that
-# moves by itself (the hub's pulse) is taken at the last of 20 looks.
-shot() {
-  local _
-  look "$1"
-  for _ in $(seq 20); do
-    look "$1.next"
-    cmp -s "$work/$1.rgb" "$work/$1.next.rgb" && break
-    mv "$work/$1.next.rgb" "$work/$1.rgb"
-  done
-  /usr/bin/import -window "$window" "$work/$1.png"
-}
-# Waits for the window to take a screen's size (width x height in pixels at scale 1) at some
-# whole scale, as it does when that screen opens, and takes that scale for the clicks.
-wait_for_size() {
-  local w h
-  for _ in $(seq "$(($3 * 10))"); do
-    IFS=x read -r w h <<<"$(size)"
-    if ((w % $1 == 0 && h % $2 == 0 && w / $1 == h / $2 && w >= $1)); then
-      scale=$((w / $1))
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "window is $(size), not a multiple of $1x$2 ($4)"
-}
-# A click at the centre of a control, from its place in twips (15 a pixel at scale 1).
-click() {
-  xdotool mousemove --window "$window" "$((($1 + $3 / 2) * scale / 15))" \
-    "$((($2 + $4 / 2) * scale / 15))" click 1
-}
+# shellcheck source=tools/window-play.sh
+source tools/window-play.sh
 
 # The title screen: 420 x 319 at scale 1; the game picks the scale that fits the display.
-scale=0
 wait_for_size 420 319 5 "the title screen"
 shot title
 # The game's own picture of its title screen, enlarged: only the text is drawn differently at
@@ -173,15 +141,7 @@ wait_for_size 418 349 5 "the mode-select screen after GAME START"
 shot hub
 click 1560 1800 3135 255 # 観戦モード under コンピュータ対戦モード
 wait_for_size 479 343 5 "the versus arena after its watch-mode button"
-look match-1
-moved=0
-for _ in $(seq 100); do
-  look match-2
-  cmp -s "$work/match-1.rgb" "$work/match-2.rgb" || { moved=1 && break; }
-  sleep 0.1
-done
-((moved)) || fail "the watched match does not move"
-/usr/bin/import -window "$window" "$work/match-2.png"
+wait_for_change match-2 "the watched match does not move"
 # The match ends by itself and returns to the mode-select screen, which saves its score.
 wait_for_size 418 349 180 "the mode-select screen at the match's end"
 shot after-match

@@ -72,30 +72,9 @@ game_pid=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name 'ゾルバトン' | head -1) ||
   fail "no window within 30 s; stderr: $(cat "$work/game.err")"
 
-size() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p'; }
-shot() { sleep 0.3 && /usr/bin/import -window "$window" "$work/$1.png"; }
-# Waits for the window to take a screen's size at some whole scale (width x height at scale 1),
-# as it does when that screen opens, and takes that scale for the clicks.
-wait_for_size() {
-  local w h
-  for _ in $(seq "$(($3 * 10))"); do
-    IFS=x read -r w h <<<"$(size)"
-    if ((w % $1 == 0 && h % $2 == 0 && w / $1 == h / $2 && w >= $1)); then
-      scale=$((w / $1))
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "window is $(size), not a multiple of $1x$2 ($4)"
-}
-# A click at the centre of a control, from its place in twips (15 a pixel at scale 1). Without
-# a window manager the window has the keyboard only under the pointer, so it moves there first.
-click() {
-  xdotool mousemove --window "$window" "$((($1 + $3 / 2) * scale / 15))" \
-    "$((($2 + $4 / 2) * scale / 15))" click 1
-}
+# shellcheck source=tools/window-play.sh
+source "$root/tools/window-play.sh"
 
-scale=0
 wait_for_size 420 319 10 "the title screen"
 shot title
 # The installed program's own picture of its title screen, enlarged: only the text is drawn
@@ -113,10 +92,7 @@ click 4620 3465 1590 330 # ＧＡＭＥ　ＳＴＡＲＴ
 wait_for_size 418 349 10 "the mode-select screen after GAME START"
 click 1560 1800 3135 255 # 観戦モード under コンピュータ対戦モード
 wait_for_size 479 343 10 "the versus arena after its watch-mode button"
-shot match-1
-sleep 1
-shot match-2
-cmp -s "$work/match-1.png" "$work/match-2.png" && fail "the watched match does not move"
+wait_for_change match-2 "the watched match does not move"
 wait_for_size 418 349 240 "the mode-select screen at the match's end"
 grep -Eq '^HI0=[1-9][0-9]*' "$settings/ZOR.ini" || fail "no high score saved in $settings/ZOR.ini"
 echo "test-installed: watched match played to its end: $(grep '^HI0=' "$settings/ZOR.ini" | tr -d '\r')"
