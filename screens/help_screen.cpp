@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "media/art.h"
 #include "platform/formats/ini_text.h"
 #include "platform/forms/host.h"
 #include "platform/forms/keys.h"
@@ -11,21 +10,12 @@
 #include "platform/os/paths.h"
 #include "platform/os/settings_store.h"
 #include "records/settings.h"
+#include "screens/port_screen_window.h"
 
 namespace zor {
-namespace {
-
-PictureRef program_icon() {
-    return title_art().title_icon;
-}
-
-constexpr FormLayout kWindow{
-    .caption = "", .client = {750, 855, 7200, 5235}, .close_box = false, .icon = program_icon};
-
-}  // namespace
 
 const FormLayout& HelpForm::window() {
-    return kWindow;
+    return kPortScreenWindow;
 }
 
 namespace {
@@ -129,7 +119,7 @@ std::string settings_file_path(const Host& host) {
 }
 
 HelpForm::HelpForm(Host& host) : Form(host, kName) {
-    apply_layout(*this, kWindow);
+    apply_layout(*this, kPortScreenWindow);
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
     Command3.Click = [this] { this->host().open_settings(); };

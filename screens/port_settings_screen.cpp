@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "media/art.h"
 #include "platform/forms/host.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/port_settings.h"
+#include "screens/port_screen_window.h"
 
 namespace zor {
 namespace {
-
-PictureRef program_icon() {
-    return title_art().title_icon;
-}
-
-// The help's window: the two screens of the port's own stand alike.
-constexpr FormLayout kWindow{
-    .caption = "", .client = {750, 855, 7200, 5235}, .close_box = false, .icon = program_icon};
 
 struct SettingsTexts {
     const char* caption;
@@ -115,11 +107,11 @@ std::string key_label(int key) {
 }  // namespace
 
 const FormLayout& PortSettingsForm::window() {
-    return kWindow;
+    return kPortScreenWindow;
 }
 
 PortSettingsForm::PortSettingsForm(Host& host) : Form(host, kName) {
-    apply_layout(*this, kWindow);
+    apply_layout(*this, kPortScreenWindow);
     Close.Click = [this] { this->host().unload(*this); };
     TuneLower.Click = [this] { step(kTune, -1); };
     TuneRaise.Click = [this] { step(kTune, 1); };
